@@ -1,0 +1,44 @@
+// Background music and sound effects through SDL2_mixer. Audio that cannot open (no device) leaves the game
+// silent: every call still works, returns ids and traces as usual.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Audio {
+public:
+    Audio();
+    ~Audio();
+    bool open();   // opens the device; false = silent mode
+    void close();
+    bool isOpen() const { return open_; }
+
+    void playBackgroundMusic(const std::string& file, bool loop);  // traces "music.play" {file, loop}
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void setBackgroundMusicVolume(float v);  // 0..1, traces "volume.music" {value}
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    void setEffectsVolume(float v);          // 0..1, traces "volume.effects" {value}
+    float getEffectsVolume() const { return effectsVolume_; }
+
+    // Plays an effect; returns its id (never 0), also when the file is missing or audio is silent.
+    // Traces "sfx.play" {file, loop, id}.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    void stopEffect(unsigned id);  // traces "sfx.stop" {id}
+    void stopAllEffects();         // traces "sfx.stopall"
+    bool isEffectPlaying(unsigned id) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool open_ = false;
+    float musicVolume_ = 1, effectsVolume_ = 1;
+    unsigned nextId_ = 1;
+};
+
+}  // namespace eng

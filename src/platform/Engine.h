@@ -1,0 +1,144 @@
+// The engine: the running scene, scene replacement with fades, the frame loop, game time, input dispatch and
+// the shared services (textures, audio, trace, random numbers).
+//
+// Frame order (one frame = one frame interval of game time, 1/60 s):
+//   1. game time advances by the frame interval;
+//   2. queued input is dispatched (touches, keys) unless input is disabled or a fade runs;
+//   3. schedules, then actions, of every running node in tree order (outgoing scene first during a fade);
+//   4. scene replacement requests made in this frame take effect; nodes removed this frame are released;
+//   5. the frame is drawn.
+// While the frame loop is stopped (app in the background) nothing of 1..5 happens.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Geometry.h"
+#include "Input.h"
+#include "Node.h"
+#include "Texture.h"
+
+namespace eng {
+
+class Audio;
+class Trace;
+class Renderer;
+
+enum class ResolutionPolicy { ExactFit };
+
+// A raw input event, as the window or the automation script delivers it.
+struct InputEvent {
+    enum Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp } kind;
+    int id = 0;      // finger id or key code
+    Vec2 location;   // design space
+};
+
+class Engine {
+public:
+    static Engine& get();
+    // Drops every scene, schedule and cached texture; used between tests.
+    void reset();
+
+    // ---- scenes ----
+    void runWithScene(const ScenePtr& scene);  // first scene: runs at once ("scene.run")
+    // Replaces the running scene at the end of this frame; with fade > 0 the incoming scene runs from then
+    // on, the outgoing one keeps running until the fade ends and is then destroyed. Traces "scene.replace".
+    // A request during a fade replaces the incoming scene and restarts the fade.
+    void replaceScene(const ScenePtr& scene, float fade = 0);
+    Scene* getRunningScene() const;  // the incoming scene during a fade
+    Scene* getOutgoingScene() const;
+    bool isFading() const;
+    float fadeProgress() const;  // 0..1 during a fade
+
+    // ---- display ----
+    void setDesignResolution(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolution() const { return design_; }
+    Size getVisibleSize() const { return design_; }  // exact fit: the whole design area is visible
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    double getFrameInterval() const { return frameInterval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+
+    // ---- frame loop ----
+    void stopLoop();   // traces "loop.stop"
+    void startLoop();  // traces "loop.start"
+    bool isLoopRunning() const { return loopRunning_; }
+    void end();        // traces "app.exit"; the host leaves its loop after this frame
+    bool hasEnded() const { return ended_; }
+
+    // ---- input ----
+    void setInputEnabled(bool enabled);  // traces "input" {enabled}
+    bool isInputEnabled() const { return inputEnabled_; }
+    void queueInput(const InputEvent& e);
+
+    // ---- time ----
+    double getTime() const { return time_; }   // game time of the current frame, seconds
+    uint64_t getFrame() const { return frame_; }
+    // Runs one frame (steps 1..4 above); the host draws afterwards.
+    void tick();
+    void draw(Renderer& r);
+
+    // ---- services ----
+    TextureCache& textures() { return textures_; }
+    Audio& audio();
+    Trace& trace();
+    void setAssetsDir(const std::string& dir) { assetsDir_ = dir; }
+    const std::string& assetsDir() const { return assetsDir_; }
+    std::string assetPath(const std::string& file) const;
+    Renderer* renderer() const { return renderer_; }
+    void setRenderer(Renderer* r) { renderer_ = r; }
+
+    // Random integer in [a, b], both included.
+    int randomInt(int a, int b);
+    void seedRandom(uint64_t seed) { rng_.seed(seed); }
+
+    // Extra top-level fields for the automation dump ("globals").
+    void setDumpGlobals(std::function<nlohmann::json()> fn) { dumpGlobals_ = std::move(fn); }
+    nlohmann::json dump() const;  // {"t", "scene", "globals", "root"}
+    static nlohmann::json dumpNode(const Node& n);
+
+    // Internal: keeps a removed node alive until the end of the frame.
+    void retireNode(NodePtr n) { retired_.push_back(std::move(n)); }
+
+private:
+    Engine();
+    void dispatch(const InputEvent& e);
+    void startScene(const ScenePtr& s);
+    void stepScene(Scene* s, double dt);
+
+    Size design_{768, 1024};
+    double frameInterval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    bool loopRunning_ = true, ended_ = false, inputEnabled_ = true;
+    double time_ = 0;
+    uint64_t frame_ = 0;
+    ScenePtr running_, outgoing_, pending_;
+    float pendingFade_ = 0;
+    bool hasPending_ = false;
+    double fadeStart_ = 0, fadeLength_ = 0;
+    std::deque<InputEvent> input_;
+    struct ActiveTouch;
+    std::vector<std::shared_ptr<ActiveTouch>> touches_;
+    std::vector<NodePtr> retired_;
+    TextureCache textures_;
+    std::string assetsDir_ = "assets";
+    Renderer* renderer_ = nullptr;
+    std::mt19937_64 rng_;
+    std::function<nlohmann::json()> dumpGlobals_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Trace> trace_;
+};
+
+// Opens a URL in the system browser (traces "url.open" {url}); the result is ignored.
+void openURL(const std::string& url);
+// printf-style formatting for asset names: format("Appri_%d.mp3", 3).
+std::string format(const char* fmt, ...);
+
+}  // namespace eng

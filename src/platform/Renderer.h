@@ -1,0 +1,60 @@
+// Drawing on SDL's 2D renderer. Everything is drawn as textured triangles (SDL_RenderGeometry) so that any
+// affine transform, including rotation and non-uniform nested scale, draws exactly.
+#pragma once
+
+#include <vector>
+
+#include "Geometry.h"
+#include "Node.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+struct Texture;
+
+struct Vertex {
+    Vec2 pos;  // design space
+    Vec2 uv;   // 0..1, v = 0 at the image's top
+    Color4B color;
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    explicit Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight);
+    SDL_Renderer* sdl() const { return sdl_; }
+    // Maps design space onto the current output (exact fit: both axes stretched).
+    void setOutputSize(int pixelWidth, int pixelHeight);
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+    Vec2 designToPixel(Vec2 p) const;
+    Vec2 pixelToDesign(Vec2 p) const;
+
+    // Draws the texture's sub-rectangle (uv0..uv1) on the transformed local rectangle `local`.
+    void drawQuad(Texture* tex, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color,
+                  BlendFunc blend, bool flipX = false);
+    // Draws a batch of triangles (3 vertices each) with one texture (particles).
+    void drawTriangles(Texture* tex, const std::vector<Vertex>& verts, BlendFunc blend);
+    void fillRect(const Rect& designRect, Color4B color);
+
+    // Clipping to a design-space rectangle (axis-aligned); nested clips intersect.
+    void pushClip(const Rect& designRect);
+    void popClip();
+
+    // Redirects drawing to an offscreen target of the given pixel size whose design space is its pixel space
+    // (used by render targets). Pass null to return to the screen.
+    void setTarget(SDL_Texture* target, int pixelWidth, int pixelHeight);
+
+private:
+    SDL_Renderer* sdl_ = nullptr;
+    int outW_ = 768, outH_ = 1024;
+    float designW_ = 768, designH_ = 1024;
+    std::vector<Rect> clips_;
+    int screenW_ = 768, screenH_ = 1024;
+    bool toTarget_ = false;
+    void applyClip();
+};
+
+}  // namespace eng
