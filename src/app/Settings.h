@@ -1,0 +1,12 @@
+// The two URL settings: the game's store page and the maker's developer page.
+#pragma once
+
+#include <string>
+
+namespace tavolette {
+struct Settings {
+    std::string storeUrl = "https://play.google.com/store/apps/details?id=com.tavolette.breakfast";
+    std::string developerUrl = "https://play.google.com/store/apps/developer?id=Tavolette";
+};
+Settings& settings();
+}  // namespace tavolette
