@@ -1,0 +1,48 @@
+// Drives the real game in-process without a window: launches it as the app's start-up does, advances game
+// time frame by frame (1/60 s) and feeds touches and keys through the engine's normal dispatch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine.h"
+#include "Node.h"
+
+namespace tavolette::test {
+
+struct GameOptions {
+    std::string start;                     // run this scene first instead of Loading (start-up still runs)
+    std::vector<std::pair<std::string, std::string>> sets;  // globals set before start, e.g. {"FRUITENO","3"}
+    uint64_t seed = 1;
+    bool rewardedNever = false;
+};
+
+class Game {
+public:
+    explicit Game(const GameOptions& options = {});  // resets engine, globals and trace; launches
+    ~Game();
+    void run(double seconds);           // advances whole frames
+    void frames(int n);
+    void tap(float x, float y);         // down, one frame, up (finger 0)
+    void down(float x, float y, int id = 0);
+    void move(float x, float y, int id = 0);
+    void up(float x, float y, int id = 0);
+    // down at (x1,y1), a move every frame along the line for `seconds`, then up.
+    void drag(float x1, float y1, float x2, float y2, double seconds = 0.5);
+    void tapNode(const std::string& name);
+    void dragNode(const std::string& name, const std::string& target, double seconds = 0.5);
+    void key(int code);                 // press and release
+    void back() { key(eng::KEY_BACK); }
+    eng::Node* node(const std::string& name) const;   // in the running scene; null if absent
+    eng::Vec2 centre(const std::string& name) const;  // centre of its design-space bounding box
+    std::string scene() const;                         // running scene's class name
+    double time() const;
+    std::vector<nlohmann::json> events(const std::string& kind) const;
+    const std::vector<nlohmann::json>& allEvents() const;
+    // Files named by "asset.missing" events so far.
+    std::vector<std::string> missingAssets() const;
+};
+
+}  // namespace tavolette::test
