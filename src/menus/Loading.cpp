@@ -1,0 +1,100 @@
+#include "menus/Loading.h"
+
+#include "Action.h"
+#include "Engine.h"
+#include "Input.h"
+#include "app/CommonClass.h"
+#include "app/Globals.h"
+#include "app/SceneRegistry.h"
+#include "app/SceneUtil.h"
+
+using namespace eng;
+using tavolette::named;
+
+TAVOLETTE_REGISTER_SCENE(Loading)
+
+std::shared_ptr<Loading> Loading::createScene() { return create(); }
+std::shared_ptr<Loading> Loading::create() { return tavolette::createScene<Loading>(); }
+
+namespace {
+ActionPtr rockForever() {
+    return act::repeatForever(act::sequence({act::rotateBy(2.0f, -5), act::rotateBy(2.0f, 5), act::rotateBy(2.0f, 5),
+                                             act::rotateBy(2.0f, -5)}));
+}
+}  // namespace
+
+bool Loading::init() {
+    // The screen ignores touches: they are claimed and dropped, so nothing can skip the bar.
+    auto listener = TouchListenerOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [](Touch*, Event*) {};
+    listener->onTouchEnded = [](Touch*, Event*) {};
+    addEventListener(listener);
+
+    Size visible = Engine::get().getVisibleSize();
+    scaleX = visible.width / 768;
+    scaleY = visible.height / 1024;
+
+    background = named(Sprite::create("loading_bg.png"), "background");
+    background->setPosition(visible.width / 2, visible.height / 2);
+    background->setScale(scaleX, scaleY);
+    addChild(background, 0);
+
+    loadingRays = named(Sprite::create("loading_rays.png"), "loadingRays");
+    loadingRays->setPosition(392 * scaleX, 665 * scaleY);
+    loadingRays->setScale(scaleX, scaleY);
+    addChild(loadingRays, 0);
+    loadingRays->runAction(act::repeatForever(act::rotateBy(5.0f, 360)));
+    if (ISIPHONE5) loadingRays->setScaleY(0.8f * scaleY);
+
+    loadingTitle = named(Sprite::create("loading_title.png"), "loadingTitle");
+    loadingTitle->setPosition(392 * scaleX, 665 * scaleY);
+    loadingTitle->setScale(scaleX, scaleY);
+    addChild(loadingTitle, 0);
+    loadingTitle->runAction(rockForever());
+
+    progressBack = named(Sprite::create("loading_progress_back.png"), "progressBack");
+    progressBack->setPosition(397 * scaleX, 273 * scaleY);
+    progressBack->setScale(scaleX, scaleY);
+    addChild(progressBack, 0);
+
+    progressBar = named(ProgressIndicator::create(Sprite::create("loading_progress_front.png")), "progressBar");
+    progressBar->setType(ProgressIndicator::Type::Bar);
+    progressBar->setAnchorPoint({0, 0.5f});
+    progressBar->setBarChangeRate({1, 0});
+    progressBar->setMidpoint({0, 0});
+    progressBar->setPercentage(0);
+    progressBar->setPosition(156 * scaleX, 272 * scaleY);
+    progressBar->setScale(scaleX, scaleY);
+    addChild(progressBar, 10);
+
+    schedule([this](float dt) { UpdateProgress(dt); }, 0.05f, "UpdateProgress");
+    return true;
+}
+
+void Loading::UpdateProgress(float) {
+    if (progressBar->getPercentage() < 100) {
+        progressBar->setPercentage(progressBar->getPercentage() + 1);
+        return;
+    }
+    unschedule("UpdateProgress");
+    background->runAction(act::sequence({act::callBack([this] { ChangeSceneLoading(); })}));
+}
+
+void Loading::ChangeSceneLoading() {
+    const char* next = nullptr;
+    switch (LEVELNO) {
+        case 0: next = "MainScreen"; break;
+        case 1: next = "Juice_S1"; break;
+        case 2: next = "EggToast_S1"; break;
+        case 3: next = "Pancake_S1"; break;
+        case 4: next = "Omlet_S1"; break;
+        case 5: next = "BaconHam_S1"; break;
+        case 10: next = "LevelScreen"; break;
+        default: break;
+    }
+    // A dish whose first stage is not in the game yet is treated like an unknown number: the bar stays full.
+    if (!next || !tavolette::sceneExists(next)) return;
+    if (LEVELNO == 10) CommonClass::showFullAd();
+    if (auto scene = tavolette::makeScene(next)) Engine::get().replaceScene(scene, 1.0f);
+}

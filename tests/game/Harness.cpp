@@ -1,0 +1,115 @@
+#include "Harness.h"
+
+#include <cmath>
+
+#include "Ads.h"
+#include "Engine.h"
+#include "Trace.h"
+#include "app/AppDelegate.h"
+#include "app/Globals.h"
+
+namespace tavolette::test {
+
+using eng::Engine;
+using eng::InputEvent;
+
+Game::Game(const GameOptions& options) {
+    auto& engine = Engine::get();
+    engine.reset();
+    engine.trace().clear();
+    resetGlobals();
+    eng::AdsPlugin::get().reset();
+    eng::AdsPlugin::get().setRewardedFill(options.rewardedNever ? eng::AdsPlugin::Fill::Never
+                                                                : eng::AdsPlugin::Fill::Always);
+    engine.setAssetsDir(TAVOLETTE_ASSETS_DIR);
+    engine.seedRandom(options.seed);
+    engine.setDumpGlobals([] { return globalsJson(); });
+    for (auto& [name, value] : options.sets) setGlobal(name, value);
+    AppDelegate app(options.start.empty() ? "Loading" : options.start);
+    app.onLaunch();
+}
+
+Game::~Game() { Engine::get().reset(); }
+
+void Game::frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::get().tick();
+}
+
+void Game::run(double seconds) { frames(int(std::lround(seconds * 60.0))); }
+
+void Game::down(float x, float y, int id) {
+    Engine::get().queueInput({InputEvent::TouchDown, id, {x, y}});
+    frames(1);
+}
+
+void Game::move(float x, float y, int id) {
+    Engine::get().queueInput({InputEvent::TouchMove, id, {x, y}});
+    frames(1);
+}
+
+void Game::up(float x, float y, int id) {
+    Engine::get().queueInput({InputEvent::TouchUp, id, {x, y}});
+    frames(1);
+}
+
+void Game::tap(float x, float y) {
+    down(x, y);
+    up(x, y);
+}
+
+void Game::drag(float x1, float y1, float x2, float y2, double seconds) {
+    down(x1, y1);
+    int n = std::max(1, int(std::lround(seconds * 60.0)));
+    for (int i = 1; i <= n; ++i) {
+        float f = float(i) / float(n);
+        move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+    }
+    up(x2, y2);
+}
+
+eng::Node* Game::node(const std::string& name) const {
+    auto* s = Engine::get().getRunningScene();
+    return s ? s->findDescendantByName(name) : nullptr;
+}
+
+eng::Vec2 Game::centre(const std::string& name) const {
+    auto* n = node(name);
+    return n ? n->getWorldBoundingBox().center() : eng::Vec2{-10000, -10000};
+}
+
+void Game::tapNode(const std::string& name) {
+    auto c = centre(name);
+    tap(c.x, c.y);
+}
+
+void Game::dragNode(const std::string& name, const std::string& target, double seconds) {
+    auto a = centre(name), b = centre(target);
+    drag(a.x, a.y, b.x, b.y, seconds);
+}
+
+void Game::key(int code) {
+    Engine::get().queueInput({InputEvent::KeyDown, code, {}});
+    Engine::get().queueInput({InputEvent::KeyUp, code, {}});
+    frames(1);
+}
+
+std::string Game::scene() const {
+    auto* s = Engine::get().getRunningScene();
+    return s ? s->sceneName() : std::string();
+}
+
+double Game::time() const { return Engine::get().getTime(); }
+
+std::vector<nlohmann::json> Game::events(const std::string& kind) const {
+    return Engine::get().trace().eventsOf(kind);
+}
+
+const std::vector<nlohmann::json>& Game::allEvents() const { return Engine::get().trace().events(); }
+
+std::vector<std::string> Game::missingAssets() const {
+    std::vector<std::string> files;
+    for (auto& e : events("asset.missing")) files.push_back(e.value("file", ""));
+    return files;
+}
+
+}  // namespace tavolette::test
