@@ -1,0 +1,191 @@
+// Start-up, the loading screen and the headless automation contract of the real binary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Engine.h"
+#include "Harness.h"
+#include "ProgressIndicator.h"
+#include "app/AppDelegate.h"
+#include "app/Globals.h"
+#include "app/SceneRegistry.h"
+
+using tavolette::test::Game;
+using tavolette::test::GameOptions;
+
+namespace {
+
+std::vector<std::string> kinds(const std::vector<nlohmann::json>& events) {
+    std::vector<std::string> out;
+    for (auto& e : events) out.push_back(e["ev"].get<std::string>());
+    return out;
+}
+
+float percentage(Game& g) {
+    auto* bar = dynamic_cast<eng::ProgressIndicator*>(g.node("progressBar"));
+    return bar ? bar->getPercentage() : -1;
+}
+
+}  // namespace
+
+TEST(StartUp, CallsThePlugInMusicAndVolumesInOrderThenRunsLoading) {
+    Game g;
+    const auto& ev = g.allEvents();
+    std::vector<std::string> expected = {"ad.init",     "share.init",   "ad.cache",       "ad.cache", "ad.cache",
+                                         "ad.show",     "music.play",   "volume.music",   "volume.effects",
+                                         "scene.run"};
+    std::vector<std::string> got = kinds(ev);
+    got.resize(std::min(got.size(), expected.size()));
+    EXPECT_EQ(got, expected);
+    ASSERT_GE(ev.size(), expected.size());
+    EXPECT_EQ(ev[2]["placement"], "home");
+    EXPECT_EQ(ev[3]["placement"], "gameover");
+    EXPECT_EQ(ev[4]["placement"], "rewarded");
+    EXPECT_EQ(ev[5]["placement"], "home");
+    EXPECT_EQ(ev[6]["file"], "BackgroundMusic.mp3");
+    EXPECT_EQ(ev[6]["loop"], true);
+    EXPECT_DOUBLE_EQ(ev[7]["value"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(ev[8]["value"].get<double>(), 1.0);
+    EXPECT_EQ(ev[9]["scene"], "Loading");
+    EXPECT_DOUBLE_EQ(ev[9]["t"].get<double>(), 0.0);
+    EXPECT_EQ(ISIPHONE5, 1);
+    EXPECT_EQ(g.scene(), "Loading");
+}
+
+TEST(StartUp, GlobalsStartAtTheirLaunchValues) {
+    Game g;
+    EXPECT_EQ(LEVELNO, 0);
+    EXPECT_EQ(isMusic, 1);
+    EXPECT_EQ(SETTINGTOUCH, 1);
+    EXPECT_EQ(FRUITENO, 6);
+    EXPECT_EQ(JSTICKER, 2);
+    EXPECT_EQ(JSTRAW, 2);
+    for (int* v : {&BPLATE, &BSOUCE, &BSNACKS, &EPLATE, &ESOUCE, &ESNACKS, &OPLATE, &OSOUCE, &OSNACKS, &OMEAT, &OVEG,
+                   &PPLATE, &PSYRUP, &PFRUITE})
+        EXPECT_EQ(*v, 1);
+    for (auto& row : JuiceVideoAdd)
+        for (unsigned char f : row) EXPECT_EQ(f, 0);
+    EXPECT_EQ(IsAdLoaded, 0);
+}
+
+TEST(StartUp, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
+    Game g;
+    g.run(1.0);
+    AppDelegate app;
+    app.onBackground();
+    double t = g.time();
+    float p = percentage(g);
+    g.run(2.0);
+    EXPECT_DOUBLE_EQ(g.time(), t);
+    EXPECT_EQ(percentage(g), p);
+    EXPECT_EQ(isMusic, 1);
+    app.onForeground();
+    g.run(0.5);
+    EXPECT_GT(percentage(g), p);
+    auto k = kinds(g.allEvents());
+    EXPECT_NE(std::find(k.begin(), k.end(), "loop.stop"), k.end());
+    EXPECT_NE(std::find(k.begin(), k.end(), "loop.start"), k.end());
+}
+
+TEST(LoadingScreen, BarFillsInFiveSecondsAndIgnoresTouches) {
+    Game g;
+    g.run(2.5);
+    EXPECT_EQ(percentage(g), 50);
+    g.tap(384, 512);
+    g.tap(397, 273);
+    g.key(eng::KEY_BACK);
+    g.run(5.0 - g.time());
+    EXPECT_EQ(percentage(g), 100);
+    EXPECT_TRUE(g.events("scene.replace").empty());
+    EXPECT_EQ(g.scene(), "Loading");
+}
+
+// LEVELNO -> the scene the loading screen opens (when that scene is in the game) and whether an interstitial
+// comes first.
+struct Route {
+    int level;
+    const char* scene;
+    bool ad;
+};
+
+class LoadingRoutes : public ::testing::TestWithParam<Route> {};
+
+TEST_P(LoadingRoutes, ReplacesOnceAtTheHundredAndFirstTick) {
+    Route r = GetParam();
+    if (!tavolette::sceneExists(r.scene)) GTEST_SKIP() << r.scene << " is not in the game yet";
+    Game g({.sets = {{"LEVELNO", std::to_string(r.level)}}});
+    g.run(7.0);
+    auto replaces = g.events("scene.replace");
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0]["scene"], r.scene);
+    EXPECT_DOUBLE_EQ(replaces[0]["fade"].get<double>(), 1.0);
+    EXPECT_NEAR(replaces[0]["t"].get<double>(), 5.05, 1e-6);
+    bool adShown = false;
+    for (auto& e : g.events("ad.show"))
+        if (e["placement"] == "gameover") {
+            adShown = true;
+            EXPECT_LE(e["t"].get<double>(), replaces[0]["t"].get<double>());
+        }
+    EXPECT_EQ(adShown, r.ad);
+    EXPECT_EQ(g.scene(), r.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDishes, LoadingRoutes,
+                         ::testing::Values(Route{0, "MainScreen", false}, Route{1, "Juice_S1", false},
+                                           Route{2, "EggToast_S1", false}, Route{3, "Pancake_S1", false},
+                                           Route{4, "Omlet_S1", false}, Route{5, "BaconHam_S1", false},
+                                           Route{10, "LevelScreen", true}));
+
+TEST(LoadingScreen, UnknownLevelKeepsTheFullBar) {
+    for (int level : {7, -1, 11}) {
+        Game g({.sets = {{"LEVELNO", std::to_string(level)}}});
+        g.run(8.0);
+        EXPECT_TRUE(g.events("scene.replace").empty()) << level;
+        EXPECT_TRUE(g.events("ad.show").size() == 1) << level;  // only the start-up banner
+        EXPECT_EQ(g.scene(), "Loading");
+        EXPECT_EQ(percentage(g), 100);
+    }
+}
+
+// The binary's own contract: --headless --script --trace, a dump at 5.0 s.
+TEST(Headless, ScriptTraceAndDumpOfTheRealBinary) {
+    std::string dir = ::testing::TempDir();
+    std::string script = dir + "/launch.script", trace = dir + "/launch.trace", dump = dir + "/launch.json";
+    {
+        std::ofstream s(script);
+        s << "# launch and look at the bar\nwait 5\ndump " << dump << "\nwait 0.2\nquit\n";
+    }
+    std::string cmd = std::string(TAVOLETTE_BINARY) + " --headless --seed 3 --assets " + TAVOLETTE_ASSETS_DIR +
+                      " --script " + script + " --trace " + trace + " --start Loading --set LEVELNO=7";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+    std::ifstream t(trace);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(t, line);)
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    ASSERT_FALSE(events.empty());
+    auto k = kinds(events);
+    auto at = [&](const std::string& kind) { return std::find(k.begin(), k.end(), kind) - k.begin(); };
+    EXPECT_LT(at("ad.init"), at("music.play"));
+    EXPECT_LT(at("music.play"), at("scene.run"));
+    EXPECT_EQ(events[at("scene.run")]["scene"], "Loading");
+    EXPECT_EQ(events[at("scene.run")]["t"], 0);
+    EXPECT_EQ(std::count(k.begin(), k.end(), "scene.replace"), 0);
+
+    std::ifstream d(dump);
+    nlohmann::json j = nlohmann::json::parse(d);
+    EXPECT_EQ(j["scene"], "Loading");
+    EXPECT_NEAR(j["t"].get<double>(), 5.0, 1e-6);
+    EXPECT_EQ(j["globals"]["LEVELNO"], 7);
+    std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& n) -> const nlohmann::json* {
+        if (n.value("name", "") == "progressBar") return &n;
+        for (auto& c : n["children"])
+            if (auto* f = find(c)) return f;
+        return nullptr;
+    };
+    const nlohmann::json* bar = find(j["root"]);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((*bar)["percentage"], 100);
+}
