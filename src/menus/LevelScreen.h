@@ -1,0 +1,40 @@
+// The dish list: five big dish buttons on a strip that scrolls sideways, a home button back to the title
+// screen and a more-apps button. A dish goes through the loading screen to its first stage.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Input.h"
+#include "Node.h"
+#include "Widgets.h"
+
+class LevelScreen : public eng::Scene {
+public:
+    static std::shared_ptr<LevelScreen> createScene();
+    static std::shared_ptr<LevelScreen> create();
+    bool init();
+    std::string sceneName() const override { return "LevelScreen"; }
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    void onTouchMoved(eng::Touch*, eng::Event*) {}
+    void onTouchEnded(eng::Touch*, eng::Event*) {}
+    void onKeyReleased(int code, eng::Event* event);
+    // The dish buttons' listener.
+    void event(eng::ButtonWidget* sender, eng::TouchEventType type);
+
+    void ChangeSceneLevel();
+    void MoreApp();
+
+private:
+    void pressBounce(eng::Node* button, std::function<void()> then);
+
+    float scaleX = 1, scaleY = 1;
+    eng::SpritePtr background;
+    std::shared_ptr<eng::ScrollView> dishList;
+    // [k] is dish k (1 juice .. 5 bacon and ham); [0] is unused.
+    std::array<std::shared_ptr<eng::ButtonWidget>, 6> dishButtons;
+    eng::SpritePtr moreAppsButton, homeButton;
+};
