@@ -1,0 +1,245 @@
+// The juice cutting stage: the fruit choice, the knife's drag, the cut pieces per fruit and the way on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "Widgets.h"
+#include "app/Globals.h"
+
+using tavolette::test::Game;
+using tavolette::test::GameOptions;
+
+namespace {
+
+int count(const std::vector<nlohmann::json>& events, const std::string& key, const std::string& value) {
+    return int(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
+        return e.contains(key) && e[key] == value;
+    }));
+}
+
+int sfx(Game& g, const std::string& file) { return count(g.events("sfx.play"), "file", file); }
+
+std::unique_ptr<Game> startJuiceS1() {
+    return std::make_unique<Game>(GameOptions{.start = "Juice_S1", .sets = {}});
+}
+
+// Scrolls the fruit list so that the button is in its window, then taps it; by default first waits for the
+// list's opening swing to end.
+void chooseFruit(Game& g, int n, bool waitForSwing = true) {
+    if (waitForSwing) g.run(2.1);
+    auto* list = dynamic_cast<eng::ScrollView*>(g.node("fruitList"));
+    ASSERT_NE(list, nullptr);
+    auto* button = g.node("fruitButtons[" + std::to_string(n) + "]");
+    ASSERT_NE(button, nullptr);
+    float window = list->getContentSize().width;
+    float inner = list->getInnerContainerSize().width;
+    float x = std::clamp(window / 2 - button->getPositionX(), window - inner, 0.0f);
+    list->setInnerContainerPosition({x, list->getInnerContainerPosition().y});
+    g.tapNode("fruitButtons[" + std::to_string(n) + "]");
+}
+
+// Carries the knife from where it lies to the chosen fruit's centre, a move per frame.
+void cut(Game& g) {
+    g.dragNode("knife", "wholeFruit[" + std::to_string(FRUITENO) + "]", 0.3);
+}
+
+std::set<int> visiblePieces(Game& g, const std::string& field, int first, int last) {
+    std::set<int> shown;
+    for (int k = first; k <= last; ++k) {
+        auto* n = g.node(field + "[" + std::to_string(k) + "]");
+        if (n && n->isVisible()) shown.insert(k);
+    }
+    return shown;
+}
+
+bool at(eng::Node* n, float x, float y) {
+    return n && std::abs(n->getPositionX() - x) < 0.01f && std::abs(n->getPositionY() - y) < 0.01f;
+}
+
+}  // namespace
+
+TEST(JuiceCutting, KnifeWaitsOffScreenUntilAFruitIsChosenThenComesInReady) {
+    auto g = startJuiceS1();
+    g->run(3.5);
+    auto* knife = g->node("knife");
+    ASSERT_NE(knife, nullptr);
+    EXPECT_TRUE(at(knife, 3670, 376));
+    EXPECT_EQ(knife->getOpacity(), 254);
+    EXPECT_EQ(g->node("hintHand")->getNumberOfRunningActions(), 0);
+
+    chooseFruit(*g, 4);
+    EXPECT_EQ(FRUITENO, 4);
+    EXPECT_TRUE(at(g->node("wholeFruit[4]"), 398, 390));
+    EXPECT_TRUE(at(g->node("wholeFruit[1]"), 10000, 10000));
+    EXPECT_EQ(sfx(*g, "tap.mp3"), 1);
+    EXPECT_EQ(sfx(*g, "particle.mp3"), 1);
+    g->run(2.9);  // the panel leaves in 1.0 s, the knife needs 2.0 s more
+    EXPECT_EQ(knife->getOpacity(), 254);
+    g->run(0.2);
+    EXPECT_TRUE(at(knife, 670, 376));
+    EXPECT_EQ(knife->getOpacity(), 255);
+    EXPECT_GT(g->node("hintHand")->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(sfx(*g, "pick_up_item.mp3"), 1);  // 2.7 s after the choice
+}
+
+TEST(JuiceCutting, ChoosingAgainWhileThePanelLeavesKeepsTheLastFruitAndOneReadyKnife) {
+    auto g = startJuiceS1();
+    chooseFruit(*g, 6);
+    g->run(0.3);
+    chooseFruit(*g, 5, false);
+    EXPECT_EQ(FRUITENO, 5);
+    EXPECT_TRUE(at(g->node("wholeFruit[6]"), 10000, 10000));
+    EXPECT_TRUE(at(g->node("wholeFruit[5]"), 358, 384));
+    g->run(3.2);
+    EXPECT_EQ(g->node("knife")->getOpacity(), 255);
+    EXPECT_TRUE(at(g->node("knife"), 670, 376));
+}
+
+// Which cut pieces show once each cut has settled, and the fruit's end.
+struct CutCase {
+    int fruit;
+    std::string field;
+    int first, last;
+    std::vector<std::set<int>> afterCut;
+};
+
+class JuiceCuttingPieces : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(JuiceCuttingPieces, EachCutShowsItsPiecesAndTheLastEndsTheStage) {
+    const CutCase& c = GetParam();
+    auto g = startJuiceS1();
+    chooseFruit(*g, c.fruit);
+    g->run(3.2);
+    for (size_t i = 0; i < c.afterCut.size(); ++i) {
+        ASSERT_EQ(g->node("knife")->getOpacity(), 255) << "before cut " << i + 1;
+        cut(*g);
+        EXPECT_EQ(g->node("knife")->getOpacity(), 254) << "cut " << i + 1;
+        g->run(2.3);
+        EXPECT_EQ(visiblePieces(*g, c.field, c.first, c.last), c.afterCut[i]) << "after cut " << i + 1;
+        bool last = i + 1 == c.afterCut.size();
+        EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), last ? 1 : 0) << "after cut " << i + 1;
+    }
+    EXPECT_EQ(g->node("wholeFruit[" + std::to_string(c.fruit) + "]")->getLocalZOrder(), -10);
+    EXPECT_EQ(sfx(*g, "pick_up_item.mp3"), 1 + int(c.afterCut.size()));
+    g->run(2.0);
+    EXPECT_TRUE(at(g->node("nextButton"), 705, 860));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fruits, JuiceCuttingPieces,
+    ::testing::Values(
+        CutCase{1, "bananaFrames", 2, 10, {{2, 3}, {2, 4, 5}, {2, 4, 6, 7}, {10}}},
+        CutCase{4, "kiwiFrames", 2, 11, {{3, 4}, {4, 6, 7}, {10, 11}}},
+        CutCase{5, "mangoFrames", 1, 21, {{3, 4}, {3, 6, 7}, {3, 6, 9, 10}, {3, 6, 9, 12, 13}, {3, 6, 9, 12, 15, 16}, {21}}}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.field; });
+
+TEST(JuiceCutting, AHalvedFruitIsReplacedOnceAndTheSecondHalvingEndsTheStage) {
+    auto g = startJuiceS1();
+    chooseFruit(*g, 2);
+    g->run(3.2);
+    auto* fruit = g->node("wholeFruit[2]");
+    cut(*g);
+    g->run(1.05);  // the stroke has landed: the fruit lies in halves
+    EXPECT_EQ(fruit->imageName(), "Juice_cutting_2_2.png");
+    g->run(2.2);  // the halves slid away, a whole fruit came in from the left and the knife is back
+    EXPECT_EQ(fruit->imageName(), "Juice_cutting_2_1.png");
+    EXPECT_TRUE(at(fruit, 337, 384));
+    EXPECT_EQ(g->node("knife")->getOpacity(), 255);
+    EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 0);
+
+    cut(*g);
+    g->run(3.0);
+    EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 1);
+    EXPECT_TRUE(at(fruit, -437, 384));  // the board is empty
+    EXPECT_EQ(g->node("knife")->getOpacity(), 254);
+    for (auto& name : {"bananaFrames[2]", "kiwiFrames[2]", "mangoFrames[1]"}) EXPECT_FALSE(g->node(name)->isVisible());
+}
+
+TEST(JuiceCutting, AKnifeLetGoBeforeTheFruitGoesHomeAndIsReadyAgain) {
+    auto g = startJuiceS1();
+    chooseFruit(*g, 1);
+    g->run(3.2);
+    auto* knife = g->node("knife");
+    g->down(670, 376);
+    EXPECT_EQ(knife->getOpacity(), 254);
+    EXPECT_FALSE(g->node("hintHand")->isVisible());
+    g->move(600, 700);
+    EXPECT_TRUE(at(knife, 600, 700));
+    g->up(600, 700);
+    g->run(0.3);
+    g->tap(knife->getPositionX(), knife->getPositionY());  // still on its way back: ignored
+    EXPECT_EQ(sfx(*g, "pick_up_tool.mp3"), 2);              // the choice and the first pick-up only
+    g->run(0.3);
+    EXPECT_TRUE(at(knife, 670, 376));
+    EXPECT_EQ(knife->getOpacity(), 255);
+    EXPECT_GT(g->node("hintHand")->getNumberOfRunningActions(), 0);
+    EXPECT_TRUE(visiblePieces(*g, "bananaFrames", 2, 10).empty());
+}
+
+TEST(JuiceCutting, ASecondFingerNeitherMovesNorDropsTheCarriedKnife) {
+    auto g = startJuiceS1();
+    chooseFruit(*g, 1);
+    g->run(3.2);
+    auto* knife = g->node("knife");
+    g->down(670, 376, 0);
+    g->move(600, 600, 0);
+    g->down(100, 100, 1);
+    g->move(120, 120, 1);
+    EXPECT_TRUE(at(knife, 600, 600));
+    g->up(120, 120, 1);
+    g->run(0.6);
+    EXPECT_TRUE(at(knife, 600, 600));  // still in the first finger
+    EXPECT_EQ(knife->getOpacity(), 254);
+    eng::Vec2 fruit = g->centre("wholeFruit[1]");
+    g->move(fruit.x, fruit.y, 0);  // the first finger reaches the banana: a cut, without lifting
+    EXPECT_GT(knife->getPositionX(), 10000);
+    g->up(fruit.x, fruit.y, 0);
+    g->run(2.0);
+    EXPECT_EQ(visiblePieces(*g, "bananaFrames", 2, 10), (std::set<int>{2, 3}));
+}
+
+TEST(JuiceCutting, AFifthBananaCutOnlyHidesTheKnifeAndPlaysTheDropSound) {
+    auto g = startJuiceS1();
+    chooseFruit(*g, 1);
+    g->run(3.2);
+    for (int i = 0; i < 4; ++i) {
+        cut(*g);
+        g->run(2.0);
+    }
+    auto* knife = g->node("knife");
+    EXPECT_TRUE(at(knife, 670, 376));
+    EXPECT_EQ(knife->getOpacity(), 255);
+    int drops = sfx(*g, "pick_up_item.mp3");
+    cut(*g);
+    EXPECT_GT(knife->getPositionX(), 10000);
+    g->run(3.0);
+    EXPECT_EQ(sfx(*g, "pick_up_item.mp3"), drops + 1);
+    EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 1);
+    EXPECT_EQ(visiblePieces(*g, "bananaFrames", 2, 10), (std::set<int>{10}));
+    EXPECT_GT(knife->getPositionX(), 10000);
+}
+
+TEST(JuiceCutting, NextAsksForTheInterstitialAndOpensTheBlendingStage) {
+    auto g = startJuiceS1();
+    chooseFruit(*g, 3);
+    g->run(3.2);
+    cut(*g);
+    g->run(3.5);
+    cut(*g);
+    g->run(1.0);
+    g->tap(705, 860);  // Next has not come in yet: nothing
+    EXPECT_EQ(count(g->events("ad.show"), "placement", "gameover"), 0);
+    g->run(4.0);
+    g->tapNode("nextButton");
+    g->run(0.3);
+    EXPECT_EQ(count(g->events("ad.show"), "placement", "gameover"), 1);
+    g->run(1.2);
+    EXPECT_EQ(g->scene(), "Juice_S2");
+    EXPECT_EQ(FRUITENO, 3);
+}

@@ -1,0 +1,127 @@
+// The drinking stage: the glass rebuilt from the juice choices, drinking while a finger holds it, the empty
+// glass and the way back to the dish list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "ProgressIndicator.h"
+#include "app/Globals.h"
+
+using tavolette::test::Game;
+using tavolette::test::GameOptions;
+
+namespace {
+
+int count(const std::vector<nlohmann::json>& events, const std::string& key, const std::string& value) {
+    return int(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
+        return e.contains(key) && e[key] == value;
+    }));
+}
+
+int sfx(Game& g, const std::string& file) { return count(g.events("sfx.play"), "file", file); }
+
+float level(Game& g) {
+    auto* bar = dynamic_cast<eng::ProgressIndicator*>(g.node("juiceLevel"));
+    return bar ? bar->getPercentage() : -1;
+}
+
+GameOptions drinking() {
+    return {.start = "Juice_S4", .sets = {{"FRUITENO", "2"}, {"JSTICKER", "5"}, {"JSTRAW", "7"}, {"SETTINGTOUCH", "0"}}};
+}
+
+}  // namespace
+
+TEST(JuiceDrinking, HoldingDrinksWithALoopedSoundAndLiftingPausesAtTheSameLevel) {
+    Game g(drinking());
+    EXPECT_EQ(SETTINGTOUCH, 1);
+    EXPECT_EQ(g.node("straw")->imageName(), "Juice3_use_2_7.png");
+    EXPECT_EQ(g.node("sticker")->imageName(), "Juice3_use_1_5.png");
+    EXPECT_FLOAT_EQ(level(g), 85);
+
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(glass.x, glass.y);
+    g.run(1.0);
+    EXPECT_NEAR(level(g), 75, 1);
+    auto plays = g.events("sfx.play");
+    ASSERT_EQ(count(plays, "file", "Drink 2.mp3"), 1);
+    auto drink = *std::find_if(plays.begin(), plays.end(), [](auto& e) { return e["file"] == "Drink 2.mp3"; });
+    EXPECT_EQ(drink["loop"], true);
+
+    const size_t stopAlls = g.events("sfx.stopall").size();
+    g.up(glass.x, glass.y);
+    float paused = level(g);
+    EXPECT_EQ(g.events("sfx.stopall").size(), stopAlls + 1);
+    auto stops = g.events("sfx.stop");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops.back()["id"], drink["id"]);
+    g.run(1.0);
+    EXPECT_FLOAT_EQ(level(g), paused);
+
+    g.down(glass.x, glass.y);
+    g.run(0.5);
+    EXPECT_NEAR(level(g), paused - 5, 1);
+    EXPECT_EQ(sfx(g, "Drink 2.mp3"), 2);
+    g.up(glass.x, glass.y);
+}
+
+TEST(JuiceDrinking, TheEmptyGlassEndsTheStageAndNextWaitsForItsArrival) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(glass.x, glass.y);
+    g.run(8.3);
+    EXPECT_GT(level(g), 1);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 0);
+    g.run(1.7);  // still holding well past the 85th tick
+    EXPECT_FLOAT_EQ(level(g), 1);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
+    EXPECT_EQ(count(g.events("sfx.play"), "file", "Drink 2.mp3"), 1);
+    g.up(glass.x, glass.y);
+
+    auto* next = g.node("nextButton");
+    EXPECT_EQ(next->getOpacity(), 254);
+    g.tapNode("nextButton");  // on its way in: ignored
+    g.run(1.0);
+    EXPECT_EQ(next->getOpacity(), 255);
+    EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 0);
+
+    // Holding the empty glass again finishes the stage once more on the next tick, then stops.
+    g.down(glass.x, glass.y);
+    g.run(1.0);
+    g.up(glass.x, glass.y);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 2);
+    EXPECT_FLOAT_EQ(level(g), 1);
+
+    g.tapNode("nextButton");
+    g.run(0.3);
+    EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 1);
+    g.run(1.2);
+    EXPECT_EQ(g.scene(), "LevelScreen");
+}
+
+TEST(JuiceDrinking, OnlyATouchThatBeginsOnTheGlassDrinks) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(700, 100);
+    g.move(glass.x, glass.y);
+    g.run(1.0);
+    g.up(glass.x, glass.y);
+    EXPECT_FLOAT_EQ(level(g), 85);
+    EXPECT_EQ(sfx(g, "Drink 2.mp3"), 0);
+}
+
+TEST(JuiceDrinking, TwoFingersDrinkAtOneSpeedAndLiftingEitherStops) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(glass.x, glass.y, 0);
+    g.down(glass.x, glass.y, 1);
+    g.run(1.0);
+    EXPECT_NEAR(level(g), 75, 1);
+    g.up(glass.x, glass.y, 1);  // the first finger still holds the glass
+    float stopped = level(g);
+    g.run(1.0);
+    EXPECT_FLOAT_EQ(level(g), stopped);
+    g.up(glass.x, glass.y, 0);
+}
