@@ -1,0 +1,235 @@
+// The decoration mechanism the dishes share: category row, panels and their lock, video badges, choosing,
+// completion and the way out. Driven through the juice scene and through a small plate dish made here.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DecorationHelpers.h"
+#include "app/Globals.h"
+#include "app/SceneRegistry.h"
+#include "stages/decoration/DecorationStage.h"
+
+using namespace deco_test;
+using tavolette::test::GameOptions;
+
+namespace {
+
+int fixturePlate = 1, fixtureSauce = 1, fixtureSnacks = 1;
+
+// A three-category plate dish with the usual timings; its rate button taps and its card's Next gives the
+// settings back, so both of those rules are seen.
+class DecorationFixture : public DecorationStage {
+public:
+    DecorationFixture() {
+        values.nextScene = "LevelScreen";
+        values.adBeforeNext = Ad::Full;
+        decoration.categories = {
+            {.button = "BT_plate.png", .startX = 234, .restX = 234, .thumbnails = "Deco_Plate_Pnl_%d.png",
+             .chosenImage = "Deco_Plate_Use_%d.png", .voice = "dec_Plate.mp3", .choice = &fixturePlate,
+             .decorPosition = {224, 500}, .decorImage = "Omlet3_plate.png"},
+            {.button = "BT_sauce.png", .startX = 384, .restX = 384, .thumbnails = "Deco_Souce_Pnl_%d.png",
+             .chosenImage = "Deco_Souce_Use_%d.png", .voice = "dec_Sauce.mp3", .choice = &fixtureSauce,
+             .decorPosition = {593, 430}, .decorZ = 0, .decorImage = "", .decorVisible = false},
+            {.button = "BT_snacks.png", .startX = 535, .restX = 534, .thumbnails = "Deco_Snacks_Pnl_%d.png",
+             .chosenImage = "Deco_Snake_Use_%d.png", .voice = "dec_Snacks.mp3", .choice = &fixtureSnacks,
+             .decorPosition = {593, 605}, .decorZ = 0, .decorImage = "", .decorVisible = false},
+        };
+        decoration.rateButtonSound = true;
+        decoration.photoNextRestoresSettingTouch = true;
+    }
+    static std::shared_ptr<DecorationFixture> createScene() { return tavolette::createScene<DecorationFixture>(); }
+    std::string sceneName() const override { return "DecorationFixture"; }
+};
+
+}  // namespace
+
+TAVOLETTE_REGISTER_SCENE(DecorationFixture)
+
+namespace {
+
+GameOptions fixture() {
+    fixturePlate = fixtureSauce = fixtureSnacks = 1;
+    return {.start = "DecorationFixture", .sets = {}};
+}
+
+struct Dish {
+    const char* name;
+    std::function<GameOptions()> options;
+    std::function<void(Game&)> ready;  // until the category row reacts
+    double lock;
+    const char* firstVoice;
+    const char* secondVoice;
+};
+
+const Dish kDishes[] = {
+    {"juice", [] { return GameOptions{.start = "Juice_S3", .sets = {{"FRUITENO", "2"}}}; }, pourJuice, 4.03,
+     "dec_Sticker.mp3", "dec_Straw.mp3"},
+    {"plate dish", fixture, [](Game& g) { g.run(1.55); }, 3.62, "dec_Plate.mp3", "dec_Sauce.mp3"},
+};
+
+void expectAt(Game& g, const std::string& name, float x, float y) {
+    auto* n = g.node(name);
+    ASSERT_NE(n, nullptr) << name;
+    EXPECT_NEAR(n->getPositionX(), x, 0.5f) << name;
+    EXPECT_NEAR(n->getPositionY(), y, 0.5f) << name;
+}
+
+}  // namespace
+
+TEST(DecorationPanels, ACategoryTapLocksTheRowUntilTheTeaserIsOver) {
+    for (const Dish& d : kDishes) {
+        SCOPED_TRACE(d.name);
+        Game g(d.options());
+        d.ready(g);
+        ASSERT_EQ(opacity(g, "categoryButtons[1]"), 255);
+        ASSERT_EQ(opacity(g, "categoryButtons[2]"), 255);
+        const double t0 = g.time();
+        g.tapNode("categoryButtons[1]");
+        EXPECT_EQ(countSounds(g, "tap.mp3"), 1u);
+        g.run(2.1);
+        expectAt(g, "itemPanels[1]", 384, 785);
+        EXPECT_EQ(countSounds(g, d.firstVoice), 1u);
+
+        // Just before the lock ends the other category does not open...
+        g.run(d.lock - 0.05 - (g.time() - t0));
+        EXPECT_EQ(opacity(g, "categoryButtons[2]"), 254);
+        g.tapNode("categoryButtons[2]");
+        EXPECT_EQ(countSounds(g, "tap.mp3"), 1u);
+        // ...just after it, it does, and the open one goes back up.
+        g.run(d.lock + 0.05 - (g.time() - t0));
+        EXPECT_EQ(opacity(g, "categoryButtons[2]"), 255);
+        EXPECT_EQ(opacity(g, "itemPanels[2]"), 255);
+        g.tapNode("categoryButtons[2]");
+        EXPECT_EQ(countSounds(g, "tap.mp3"), 2u);
+        g.run(2.1);
+        expectAt(g, "itemPanels[2]", 384, 785);
+        EXPECT_GT(g.node("itemPanels[1]")->getPositionY(), 1024);
+
+        // The open category again: up, down, teaser and voice once more.
+        g.run(2.0);
+        EXPECT_EQ(countSounds(g, d.secondVoice), 1u);
+        g.tapNode("categoryButtons[2]");
+        g.run(0.4);
+        EXPECT_GT(g.node("itemPanels[2]")->getPositionY(), 785);
+        g.run(1.7);
+        expectAt(g, "itemPanels[2]", 384, 785);
+        EXPECT_EQ(countSounds(g, d.secondVoice), 2u);
+    }
+}
+
+TEST(DecorationPanels, TheTeaserSlidesTheStripAndBringsItBack) {
+    Game g(fixture());
+    g.run(1.55);
+    g.tapNode("categoryButtons[1]");
+    g.run(2.6);  // the panel is down after 1.6 s, the strip at its far point 1.0 s later
+    EXPECT_NEAR(g.node("itemButtons[3][1]")->getPositionX(), 1185 - 4.5f * 160, 15);
+    g.run(1.0);
+    for (int n = 1; n <= 8; ++n) EXPECT_NEAR(g.node(idx("itemButtons", 1, n))->getPositionX(), 1185 - (n - 1) * 160, 0.5f);
+}
+
+TEST(DecorationBadges, OddItemsNeedAVideoAndOpenOnlyWhenOneIsReady) {
+    for (bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "video ready" : "no video");
+        Game g({.start = "Juice_S3", .sets = {{"FRUITENO", "2"}}, .rewardedNever = !ready});
+        SKIP_WITHOUT_PICTURE(g, "itemButtons[1][3]");
+        for (int c = 1; c <= 2; ++c)
+            for (int n = 1; n <= 8; ++n)
+                EXPECT_EQ(g.node(idx("videoBadges", c, n))->isVisible(), n % 2 == 1) << c << "," << n;
+        pourJuice(g);
+        openPanel(g, 1);
+
+        size_t queries = g.events("ad.query").size();
+        tapItem(g, 1, 3);
+        g.frames(1);
+        EXPECT_GT(g.events("ad.query").size(), queries);  // asked afresh on the press
+        EXPECT_EQ(g.node("videoBadges[1][3]")->isVisible(), !ready);
+        EXPECT_EQ(countAds(g, "rewarded"), ready ? 1u : 0u);
+        EXPECT_FALSE(g.node("decorSprites[1]")->isVisible());  // the badge press itself chooses nothing
+
+        tapItem(g, 1, 3);
+        g.frames(1);
+        EXPECT_EQ(g.node("decorSprites[1]")->isVisible(), ready);
+        EXPECT_EQ(JSTICKER, ready ? 3 : 2);
+        EXPECT_EQ(countAds(g, "rewarded"), ready ? 1u : 0u);
+    }
+}
+
+TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows) {
+    Game g(fixture());
+    for (const char* n : {"itemButtons[1][4]", "itemButtons[2][6]", "itemButtons[3][4]"}) SKIP_WITHOUT_PICTURE(g, n);
+    expectAt(g, "categoryButtons[3]", 535, -1242);
+    g.run(1.05);
+    EXPECT_EQ(countSounds(g, "z_Decorationtime.mp3"), 1u);
+    g.run(0.5);
+    expectAt(g, "categoryButtons[3]", 534, 242);
+    EXPECT_EQ(opacity(g, "decorSprites[1]"), 254);
+    EXPECT_EQ(g.node("decorSprites[1]")->imageName(), "Omlet3_plate.png");
+
+    for (int c : {3, 1}) {
+        openPanel(g, c, 3.62);
+        tapItem(g, c, 4);
+    }
+    EXPECT_EQ(fixtureSnacks, 4);
+    EXPECT_EQ(fixturePlate, 4);
+    EXPECT_EQ(opacity(g, "decorSprites[1]"), 255);
+    EXPECT_EQ(g.node("photoDecorSprites[1]")->imageName(), "Deco_Plate_Use_4.png");
+    EXPECT_EQ(opacity(g, "nextButton"), 254);
+    openPanel(g, 2, 3.62);
+    tapItem(g, 2, 6);
+    EXPECT_EQ(fixtureSauce, 6);
+    EXPECT_EQ(g.node("photoDecorSprites[2]")->imageName(), "Deco_Souce_Use_6.png");
+    EXPECT_EQ(opacity(g, "nextButton"), 255);  // a plate dish enables Next at once
+    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 0u);
+    g.run(0.1);
+    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 1u);
+
+    // A second choice in a category replaces the item everywhere but does not complete again.
+    tapItem(g, 2, 8);
+    g.run(0.2);
+    EXPECT_EQ(fixtureSauce, 8);
+    EXPECT_EQ(g.node("decorSprites[2]")->imageName(), "Deco_Souce_Use_8.png");
+    EXPECT_EQ(g.node("photoDecorSprites[2]")->imageName(), "Deco_Souce_Use_8.png");
+    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 1u);
+    g.run(2.0);
+    expectAt(g, "cameraButton", 705, 760);
+    EXPECT_EQ(opacity(g, "cameraButton"), 255);
+}
+
+TEST(DecorationLeaving, NextGoesOnceWithItsAdAndTheCardsRulesFollowTheDish) {
+    {
+        SCOPED_TRACE("Next on the scene, pressed twice");
+        Game g(fixture());
+        for (const char* n : {"itemButtons[1][2]", "itemButtons[2][2]", "itemButtons[3][2]"}) SKIP_WITHOUT_PICTURE(g, n);
+        g.run(1.55);
+        for (int c = 1; c <= 3; ++c) {
+            openPanel(g, c, 3.62);
+            tapItem(g, c, 2);
+        }
+        g.tapNode("nextButton");
+        g.tapNode("nextButton");
+        g.run(0.25);
+        EXPECT_EQ(countAds(g, "gameover"), 1u);
+        EXPECT_EQ(g.scene(), "LevelScreen");
+    }
+    {
+        SCOPED_TRACE("the card of a dish whose rate button taps and whose Next gives the settings back");
+        Game g(fixture());
+        for (const char* n : {"itemButtons[1][2]", "itemButtons[2][2]", "itemButtons[3][2]"}) SKIP_WITHOUT_PICTURE(g, n);
+        g.run(1.55);
+        for (int c = 1; c <= 3; ++c) {
+            openPanel(g, c, 3.62);
+            tapItem(g, c, 2);
+        }
+        g.run(2.1);
+        g.tapNode("cameraButton");
+        EXPECT_EQ(SETTINGTOUCH, 0);
+        g.run(1.2);
+        size_t taps = countSounds(g, "tap.mp3");
+        g.tapNode("photoRateButton");
+        EXPECT_EQ(countSounds(g, "tap.mp3"), taps + 1);
+        g.tapNode("photoNextButton");
+        EXPECT_EQ(SETTINGTOUCH, 1);
+        g.run(0.25);
+        EXPECT_EQ(g.scene(), "LevelScreen");
+    }
+}
