@@ -37,6 +37,9 @@ public:
     Node* getTarget() const { return target_; }
 
 protected:
+    // True when the node's actions were stopped (or the node left the scene) during this step: composite
+    // actions stop handing out time at once.
+    bool halted() const;
     Node* target_ = nullptr;
     bool done_ = false;
 };

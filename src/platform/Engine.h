@@ -106,12 +106,22 @@ public:
 
     // Internal: keeps a removed node alive until the end of the frame.
     void retireNode(NodePtr n) { retired_.push_back(std::move(n)); }
+    // Internal: true during step 3 of a frame (schedules and actions).
+    bool inUpdatePhase() const { return updating_; }
+    // Internal: an action was run on this node during step 3 from outside its own actions; it gets its first
+    // step later in the same step 3.
+    void noteLateAction(Node* n);
 
 private:
     Engine();
     void dispatch(const InputEvent& e);
     void startScene(const ScenePtr& s);
     void stepScene(Scene* s, double dt);
+    void applyPendingScene();
+    void finishFade();
+    void discardScene(ScenePtr s);
+    void cancelTouches();
+    void collectNodes(Node* n);
 
     Size design_{768, 1024};
     double frameInterval_ = 1.0 / 60.0;
@@ -134,6 +144,10 @@ private:
     std::function<nlohmann::json()> dumpGlobals_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Trace> trace_;
+    double fadeElapsed_ = 0;
+    bool updating_ = false;
+    std::vector<Node*> order_;                 // reused every frame: the running nodes in tree order
+    std::vector<std::weak_ptr<Node>> late_;    // nodes given actions mid-update by others
 };
 
 // Opens a URL in the system browser (traces "url.open" {url}); the result is ignored.

@@ -117,6 +117,7 @@ public:
 
     // ---- scheduling (game time) ----
     // Calls fn every interval seconds, once per elapsed interval, with the interval as argument.
+    // An interval of 0 calls fn once every frame with that frame's dt (from the frame after scheduling on).
     // Scheduling a key that is already scheduled changes nothing.
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
     // Calls fn once after delay seconds.
@@ -143,6 +144,13 @@ public:
     virtual void visit(Renderer& r, const Affine& parentWorld);
     // Steps actions and schedules by dt seconds of game time (not children).
     void stepTime(double dt);
+    void stepSchedules(double dt);
+    void stepActions(double dt);
+    // True while an action of this node is being stepped and the node's actions were stopped, or the node left
+    // the running scene, during that step.
+    bool actionHalted() const;
+    // Stops every action, schedule and listener of this node and its descendants (a discarded scene).
+    void releaseTree();
     virtual const char* typeName() const { return "Node"; }
     virtual std::string imageName() const { return {}; }  // the image file shown, or empty
     virtual void dumpExtra(nlohmann::json& out) const;   // type-specific fields for the automation dump
@@ -175,6 +183,10 @@ private:
     std::vector<std::unique_ptr<Schedule>> schedules_;
     std::vector<std::shared_ptr<EventListener>> listeners_;
     bool running_ = false;
+    RunningAction* current_ = nullptr;  // the action being stepped
+    int steppingActions_ = 0, steppingSchedules_ = 0;
+    void sweepActions();
+    void sweepSchedules();
 };
 
 // A textured quad. Sprites are anchored at their centre by default.

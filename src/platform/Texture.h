@@ -24,6 +24,8 @@ public:
     // {file} the first time a file is asked for and not found.
     std::shared_ptr<Texture> get(const std::string& file);
     void clear();
+    // Destroys every GPU copy (call before the renderer they belong to goes away); the images stay loaded.
+    void dropGpuCopies();
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
