@@ -8,8 +8,11 @@
 
 #include "Node.h"
 
+#include <memory>
+
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Renderer;
 
 namespace eng {
 
@@ -23,7 +26,9 @@ public:
     // Begins drawing over what is there.
     void begin();
     // Draws a node (and its children) as it would appear, with its transform taken relative to the target's
-    // bottom-left pixel, with the node's blend function.
+    // bottom-left pixel, with the node's blend function. The target is taken where it stands when drawing
+    // (one design unit of the target's own space is one pixel), so place it before drawing into it. A node
+    // whose blend function is BlendFunc::Erase erases with the alpha of its whole subtree.
     void drawNode(Node* n);
     void end();  // the drawing is done at once and shows from this frame on
     Color4B pixelAt(int x, int y) const;  // y = 0 at the bottom row; for tests
@@ -34,9 +39,14 @@ public:
     const char* typeName() const override { return "RenderTarget"; }
 
 private:
+    // A software renderer drawing straight into a surface, with our Renderer on top of it.
+    struct Canvas;
+    void drawInto(Canvas& canvas, Node* n);
+    Affine targetTransform(const Canvas& canvas) const;
     int w_, h_;
     SDL_Surface* pixels_ = nullptr;
-    SDL_Texture* uploaded_ = nullptr;
+    std::unique_ptr<Canvas> canvas_, mask_;
+    std::shared_ptr<Texture> shown_;  // wraps pixels_ for drawing on the screen
     bool dirty_ = true, drawing_ = false;
 };
 

@@ -9,6 +9,7 @@
 namespace eng {
 
 class ButtonWidget;
+class ScrollView;
 
 enum class TouchEventType { Began, Moved, Ended, Canceled };
 
@@ -34,6 +35,11 @@ private:
     bool enabled_ = true, pressed_ = false;
     int touchId_ = -1;
     bool hitTest(Vec2 worldPoint) const;
+    // Whether a touch may begin here: enabled, shown (with every ancestor) and not clipped away by a scroll view.
+    bool canClaim(Vec2 worldPoint) const;
+    ScrollView* scrollParent() const;  // the nearest scroll view this button lies in, or null
+    bool tracking_ = false;  // the touch is claimed (it may have been taken over by a scroll)
+    bool listening_ = false;
 };
 
 // A clipped, draggable window onto an inner container. Children added with addChild go into the inner
@@ -68,11 +74,28 @@ public:
 
     static constexpr float kScrollThreshold = 12.0f;  // design units
 
+    // The world (design space) rectangle the view shows; touches and drawing outside it are clipped away.
+    Rect worldRect() const;
+
 private:
+    friend class ButtonWidget;
     void update(float dt);
     void clampAndBounce(float dt);
     Vec2 minOffset() const;
+    Vec2 maxOffset() const;
+    Size scrollSize() const;  // the inner container's size, at least the view's
+    void resetOffset();
+    // The touch handling, shared by the view's own listener and by buttons inside it that claimed the touch.
+    bool touchBegan(const Touch& t, ButtonWidget* onButton);
+    void touchMoved(const Touch& t);
+    void touchEnded(const Touch& t);
+    Vec2 worldToLocalDelta(Vec2 worldDelta) const;
     NodePtr inner_;
+    Size innerSize_;
+    ButtonWidget* button_ = nullptr;  // the button the tracked touch began on (kept alive by the tree)
+    std::weak_ptr<Node> buttonRef_;
+    double lastMoveTime_ = 0;
+    bool listening_ = false;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = false, touchEnabled_ = true;
     bool tracking_ = false, dragging_ = false;
