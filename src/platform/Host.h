@@ -30,29 +30,65 @@ struct HostConfig {
 // Runs the app until it ends (or, headless, until the script ends). Returns the process exit code.
 int runHost(Application& app, const HostConfig& config);
 
+// Whether openURL may start the system browser: only a windowed host allows it, so headless runs and tests
+// never open one.
+void setBrowserAllowed(bool allowed);
+bool isBrowserAllowed();
+
+struct InputEvent;
+
 // The automation script, also usable by tests without a window: parses commands and feeds them to the
 // engine frame by frame. See README for the commands.
+//
+// Commands take frames as follows, and each starts in the frame after the previous one ended:
+//   wait S                 round(S / frame interval) frames without input (wait 0 takes none);
+//   tap X Y                down in one frame, up in the next (two frames);
+//   down/move/up [ID] X Y  one frame;
+//   drag X1 Y1 X2 Y2 [S]   down, then one move a frame along the line for round(S*60) frames (at least one;
+//                          S defaults to 0.5), then up;
+//   tapnode, dragnode      the same at the centres of named nodes' design-space bounding boxes, looked up
+//                          when the command starts; a missing name is reported and the command skipped;
+//   key back               key down and up in one frame;
+//   background, foreground, screenshot FILE, dump FILE, quit   take no frame.
+// Frames are the host's frames: they count on while the engine's loop is stopped (in the background).
 class ScriptRunner {
 public:
+    ScriptRunner();
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Both replace any script loaded before. On an error nothing is kept and *error says which line.
     bool load(const std::string& path, std::string* error = nullptr);
     bool parse(const std::string& text, std::string* error = nullptr);
     // Called once before every engine tick; queues this frame's input and runs instant commands
     // (screenshot, dump, key, background...). Returns false when the script has finished.
     bool beforeFrame();
     bool finished() const;
+    size_t commandCount() const;
+    long framesRun() const { return frames_; }
+    // Errors met while running (a missing node, an unwritable file), also printed on stderr.
+    const std::vector<std::string>& errors() const { return errors_; }
+
     // Hooks the host provides.
     std::function<void(const std::string& file)> screenshot;
     std::function<void()> background, foreground;
+    // Where input goes; by default Engine::queueInput.
+    std::function<void(const InputEvent&)> input;
+    // "quit"; by default Engine::end.
+    std::function<void()> quit;
 
 private:  // free to change: the runner's own bookkeeping
     struct Command;
     std::vector<Command> commands_;
     size_t pc_ = 0;
-    struct Pending;
-    std::vector<Pending> pending_;  // multi-frame commands in progress (tap, drag, wait)
-    long waitFrames_ = 0;
-    struct DragState;
-    std::shared_ptr<DragState> drag_;
+    struct Active;  // the multi-frame command in progress (tap, drag, wait...)
+    std::unique_ptr<Active> active_;
+    long frames_ = 0;
+    std::vector<std::string> errors_;
+    void start(const Command& c);
+    void send(const InputEvent& e);
+    void fail(const Command& c, const std::string& message);
 };
 
 }  // namespace eng

@@ -31,6 +31,13 @@ public:
     int outputHeight() const { return outH_; }
     Vec2 designToPixel(Vec2 p) const;
     Vec2 pixelToDesign(Vec2 p) const;
+    // The design area mapped onto the screen (the engine's design resolution; 768 x 1024 by default).
+    void setDesignSize(float width, float height);
+    // Clears the whole current output (clips ignored).
+    void clear(Color4B color);
+    // Tells the renderer that an SDL renderer is about to be destroyed: GPU copies made for it are forgotten
+    // and never used or freed again. The host calls this before SDL_DestroyRenderer.
+    static void forgetRenderer(SDL_Renderer* sdl);
 
     // Draws the texture's sub-rectangle (uv0..uv1) on the transformed local rectangle `local`.
     void drawQuad(Texture* tex, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color,
@@ -55,6 +62,12 @@ private:
     int screenW_ = 768, screenH_ = 1024;
     bool toTarget_ = false;
     void applyClip();
+    // While drawing into a target: the screen's design size and clips, given back by setTarget(null).
+    float screenDesignW_ = 768, screenDesignH_ = 1024;
+    std::vector<Rect> screenClips_;
+    bool clipEmpty_ = false;  // the clips leave nothing to draw on
+    SDL_Texture* gpuCopy(Texture* tex);
+    bool setBlend(SDL_Texture* t, BlendFunc blend);
 };
 
 }  // namespace eng

@@ -1,0 +1,219 @@
+// Music and sound effects through SDL2_mixer. Without a sound device every call still traces and hands out
+// ids, so the game (and its tests) behave the same, only silently.
+#include "Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "Engine.h"
+#include "Trace.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+float clampVolume(float v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+// Volumes go to the trace rounded, so 0.4f reads back as 0.4.
+double traced(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
+
+int mixVolume(float v) { return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+struct Audio::Impl {
+    std::map<std::string, Mix_Chunk*> chunks;  // null: the file is missing or unreadable
+    std::set<std::string> reported;            // files already traced as missing
+    std::map<std::string, bool> exists;        // silent mode: whether a file is there
+    Mix_Music* music = nullptr;
+    std::string musicFile;
+    // Which effect id owns each channel: a stale id no longer matches and so never stops a newer sound.
+    std::vector<unsigned> owner = std::vector<unsigned>(kChannels, 0);
+    std::vector<float> gain = std::vector<float>(kChannels, 1.0f);
+    std::map<unsigned, int> channelOf;
+
+    void reportMissing(const std::string& file) {
+        if (reported.insert(file).second) Engine::get().trace().event("asset.missing", {{"file", file}});
+    }
+
+    // Silent mode still notices missing files, so the trace is the same with or without a device.
+    void checkExists(const std::string& file) {
+        auto it = exists.find(file);
+        if (it == exists.end()) {
+            std::error_code ec;
+            it = exists.emplace(file, std::filesystem::is_regular_file(Engine::get().assetPath(file), ec)).first;
+        }
+        if (!it->second) reportMissing(file);
+    }
+
+    Mix_Chunk* chunk(const std::string& file) {
+        auto it = chunks.find(file);
+        if (it != chunks.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(Engine::get().assetPath(file).c_str());
+        chunks.emplace(file, c);
+        if (!c) reportMissing(file);
+        return c;
+    }
+
+    void freeAll() {
+        if (music) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music);
+            music = nullptr;
+        }
+        musicFile.clear();
+        for (auto& [file, c] : chunks)
+            if (c) Mix_FreeChunk(c);
+        chunks.clear();
+        std::fill(owner.begin(), owner.end(), 0);
+        channelOf.clear();
+    }
+};
+
+Audio::Audio() : impl_(std::make_unique<Impl>()) {}
+
+Audio::~Audio() { close(); }
+
+bool Audio::open() {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;  // counted: close() gives it back
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, mixVolume(effectsVolume_));
+    return true;
+}
+
+void Audio::close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    impl_->freeAll();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+void Audio::playBackgroundMusic(const std::string& file, bool loop) {
+    Engine::get().trace().event("music.play", {{"file", file}, {"loop", loop}});
+    if (!open_) {
+        impl_->checkExists(file);
+        impl_->musicFile = file;
+        return;
+    }
+    if (impl_->music && impl_->musicFile != file) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(impl_->music);
+        impl_->music = nullptr;
+    }
+    if (!impl_->music) {
+        impl_->music = Mix_LoadMUS(Engine::get().assetPath(file).c_str());
+        impl_->musicFile = file;
+        if (!impl_->music) {
+            impl_->reportMissing(file);
+            return;
+        }
+    }
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    Mix_PlayMusic(impl_->music, loop ? -1 : 1);
+}
+
+void Audio::stopBackgroundMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+void Audio::pauseBackgroundMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void Audio::resumeBackgroundMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+void Audio::setBackgroundMusicVolume(float v) {
+    musicVolume_ = clampVolume(v);
+    Engine::get().trace().event("volume.music", {{"value", traced(musicVolume_)}});
+    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+void Audio::setEffectsVolume(float v) {
+    effectsVolume_ = clampVolume(v);
+    Engine::get().trace().event("volume.effects", {{"value", traced(effectsVolume_)}});
+    if (!open_) return;
+    // Every channel, playing or not, so effects started later play at this volume too.
+    for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, mixVolume(effectsVolume_ * impl_->gain[ch]));
+}
+
+unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    // Pitch is not applied: the mixer has no resampling per channel and the game only ever plays at 1.0.
+    (void)pitch;
+    unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;  // ids are never 0, also after wrapping around
+    Engine::get().trace().event("sfx.play", {{"file", file}, {"loop", loop}, {"id", id}});
+    if (!open_) {
+        impl_->checkExists(file);
+        return id;
+    }
+    Mix_Chunk* c = impl_->chunk(file);
+    if (!c) return id;
+    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return id;  // every channel busy: this one stays silent
+    if (unsigned old = impl_->owner[ch]) impl_->channelOf.erase(old);
+    impl_->owner[ch] = id;
+    impl_->channelOf[id] = ch;
+    const float g = std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f);
+    impl_->gain[ch] = g;
+    Mix_Volume(ch, mixVolume(effectsVolume_ * g));
+    const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255 * (p > 0 ? 1 - p : 1.0f)));
+    const auto right = static_cast<Uint8>(std::lround(255 * (p < 0 ? 1 + p : 1.0f)));
+    Mix_SetPanning(ch, left, right);  // 255/255 removes the panning left by an earlier sound on this channel
+    return id;
+}
+
+void Audio::stopEffect(unsigned id) {
+    Engine::get().trace().event("sfx.stop", {{"id", id}});
+    if (!open_) return;
+    auto it = impl_->channelOf.find(id);
+    if (it == impl_->channelOf.end()) return;
+    const int ch = it->second;
+    if (impl_->owner[ch] == id) {
+        Mix_HaltChannel(ch);
+        impl_->owner[ch] = 0;
+    }
+    impl_->channelOf.erase(it);
+}
+
+void Audio::stopAllEffects() {
+    Engine::get().trace().event("sfx.stopall");
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(impl_->owner.begin(), impl_->owner.end(), 0);
+    impl_->channelOf.clear();
+}
+
+bool Audio::isEffectPlaying(unsigned id) const {
+    if (!open_) return false;
+    auto it = impl_->channelOf.find(id);
+    if (it == impl_->channelOf.end()) return false;
+    return impl_->owner[it->second] == id && Mix_Playing(it->second) != 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,253 @@
+// Drawing through SDL's 2D renderer. Every quad is two textured triangles so that rotation and nested
+// non-uniform scale draw exactly; colour and opacity travel in the vertex colours.
+#include "Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "Texture.h"
+
+namespace eng {
+
+namespace {
+
+// The GPU copies this renderer made, with the SDL renderer each was made for. An SDL renderer counts as alive
+// while it is in `live`; the generation tells a destroyed renderer from a new one at the same address.
+struct Owner {
+    SDL_Renderer* sdl;
+    uint64_t generation;
+};
+std::unordered_map<SDL_Texture*, Owner>& owners() {
+    static std::unordered_map<SDL_Texture*, Owner> map;
+    return map;
+}
+std::unordered_map<SDL_Renderer*, uint64_t>& live() {
+    static std::unordered_map<SDL_Renderer*, uint64_t> map;
+    return map;
+}
+uint64_t nextGeneration = 1;
+
+uint64_t generationOf(SDL_Renderer* sdl) {
+    auto& l = live();
+    auto it = l.find(sdl);
+    if (it == l.end()) it = l.emplace(sdl, nextGeneration++).first;
+    return it->second;
+}
+
+bool isAlive(const Owner& o) {
+    auto it = live().find(o.sdl);
+    return it != live().end() && it->second == o.generation;
+}
+
+SDL_BlendMode eraseMode() {
+    static const SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return mode;
+}
+
+SDL_BlendMode sdlBlend(BlendFunc b) {
+    switch (b) {
+        case BlendFunc::Additive: return SDL_BLENDMODE_ADD;
+        case BlendFunc::Erase: return eraseMode();
+        case BlendFunc::Normal: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color sdlColor(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight) : sdl_(sdl) {
+    if (sdl_) generationOf(sdl_);
+    setOutputSize(pixelWidth, pixelHeight);
+}
+
+void Renderer::forgetRenderer(SDL_Renderer* sdl) {
+    live().erase(sdl);
+    auto& o = owners();
+    for (auto it = o.begin(); it != o.end();) {
+        if (it->second.sdl == sdl) it = o.erase(it);
+        else ++it;
+    }
+}
+
+void Renderer::setOutputSize(int pixelWidth, int pixelHeight) {
+    screenW_ = std::max(1, pixelWidth);
+    screenH_ = std::max(1, pixelHeight);
+    if (!toTarget_) {
+        outW_ = screenW_;
+        outH_ = screenH_;
+        applyClip();
+    }
+}
+
+void Renderer::setDesignSize(float width, float height) {
+    if (!(width > 0) || !(height > 0)) return;
+    screenDesignW_ = width;
+    screenDesignH_ = height;
+    if (!toTarget_) {
+        designW_ = width;
+        designH_ = height;
+        applyClip();
+    }
+}
+
+Vec2 Renderer::designToPixel(Vec2 p) const {
+    return {p.x * outW_ / designW_, (designH_ - p.y) * outH_ / designH_};
+}
+
+Vec2 Renderer::pixelToDesign(Vec2 p) const {
+    return {p.x * designW_ / outW_, designH_ - p.y * designH_ / outH_};
+}
+
+void Renderer::clear(Color4B color) {
+    if (!sdl_) return;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(sdl_);
+    applyClip();
+}
+
+SDL_Texture* Renderer::gpuCopy(Texture* tex) {
+    if (!tex) return nullptr;
+    if (tex->texture) {
+        auto it = owners().find(tex->texture);
+        // A copy made elsewhere is taken as it is; one of ours is used only on the renderer it was made for.
+        if (it == owners().end()) return tex->texture;
+        if (it->second.sdl == sdl_ && isAlive(it->second)) return tex->texture;
+        if (isAlive(it->second)) SDL_DestroyTexture(tex->texture);  // a dead renderer took its copies with it
+        owners().erase(it);
+        tex->texture = nullptr;
+    }
+    if (!tex->surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, tex->surface);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    tex->texture = t;
+    owners()[t] = {sdl_, generationOf(sdl_)};
+    return t;
+}
+
+bool Renderer::setBlend(SDL_Texture* t, BlendFunc blend) {
+    const SDL_BlendMode mode = sdlBlend(blend);
+    // Renderers without custom blend modes (the software one) refuse Erase: then nothing is drawn.
+    if (t) return SDL_SetTextureBlendMode(t, mode) == 0;
+    return SDL_SetRenderDrawBlendMode(sdl_, mode) == 0;
+}
+
+void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color,
+                        BlendFunc blend, bool flipX) {
+    if (!sdl_ || clipEmpty_ || color.a == 0) return;  // alpha 0 changes no pixel, whatever the blend
+    SDL_Texture* t = nullptr;
+    if (tex) {
+        t = gpuCopy(tex);
+        if (!t) return;  // an image without pixels draws nothing
+    }
+    if (!setBlend(t, blend)) return;
+    if (flipX) std::swap(uv0.x, uv1.x);
+    // Corners counter-clockwise from the bottom left; texture v runs down from the image's top.
+    const Vec2 corners[4] = {{local.minX(), local.minY()}, {local.maxX(), local.minY()},
+                             {local.maxX(), local.maxY()}, {local.minX(), local.maxY()}};
+    const Vec2 uvs[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = designToPixel(world.apply(corners[i]));
+        v[i].position = {p.x, p.y};
+        v[i].color = sdlColor(color);
+        v[i].tex_coord = {uvs[i].x, uvs[i].y};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, t, v, 4, indices, 6);
+}
+
+void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, BlendFunc blend) {
+    if (!sdl_ || clipEmpty_ || verts.size() < 3) return;
+    SDL_Texture* t = nullptr;
+    if (tex) {
+        t = gpuCopy(tex);
+        if (!t) return;
+    }
+    if (!setBlend(t, blend)) return;
+    std::vector<SDL_Vertex> v;
+    const size_t n = verts.size() - verts.size() % 3;
+    v.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 p = designToPixel(verts[i].pos);
+        v.push_back({{p.x, p.y}, sdlColor(verts[i].color), {verts[i].uv.x, verts[i].uv.y}});
+    }
+    SDL_RenderGeometry(sdl_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void Renderer::fillRect(const Rect& designRect, Color4B color) {
+    drawQuad(nullptr, Affine{}, designRect, {0, 0}, {1, 1}, color, BlendFunc::Normal);
+}
+
+void Renderer::pushClip(const Rect& designRect) {
+    Rect r = designRect;
+    if (!clips_.empty()) {
+        const Rect& top = clips_.back();
+        const float x0 = std::max(r.minX(), top.minX()), y0 = std::max(r.minY(), top.minY());
+        const float x1 = std::min(r.maxX(), top.maxX()), y1 = std::min(r.maxY(), top.maxY());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    clipEmpty_ = false;
+    if (!sdl_) return;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    const Vec2 a = designToPixel({c.minX(), c.maxY()});  // top left in pixels
+    const Vec2 b = designToPixel({c.maxX(), c.minY()});  // bottom right
+    const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+    if (x1 <= x0 || y1 <= y0) {
+        // SDL would read an empty rectangle as "no clipping"; skip the drawing instead.
+        clipEmpty_ = true;
+        return;
+    }
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(sdl_, &rect);
+}
+
+void Renderer::setTarget(SDL_Texture* target, int pixelWidth, int pixelHeight) {
+    if (!sdl_) return;
+    if (target) {
+        if (!toTarget_) screenClips_ = clips_;
+        clips_.clear();
+        SDL_SetRenderTarget(sdl_, target);
+        toTarget_ = true;
+        outW_ = std::max(1, pixelWidth);
+        outH_ = std::max(1, pixelHeight);
+        designW_ = static_cast<float>(outW_);
+        designH_ = static_cast<float>(outH_);
+    } else {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        if (toTarget_) clips_ = screenClips_;
+        toTarget_ = false;
+        outW_ = screenW_;
+        outH_ = screenH_;
+        designW_ = screenDesignW_;
+        designH_ = screenDesignH_;
+    }
+    applyClip();
+}
+
+}  // namespace eng

@@ -1,0 +1,258 @@
+// The automation script: one command a line, played frame by frame through the engine's normal input.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Engine.h"
+#include "Host.h"
+
+namespace eng {
+
+struct ScriptRunner::Command {
+    int line = 0;
+    std::string op;
+    std::vector<double> nums;
+    std::string name, target;  // node names, or the file of screenshot and dump
+    int finger = 0;
+    int key = KEY_BACK;
+};
+
+struct ScriptRunner::Active {
+    int total = 0, done = 0;
+    std::function<void(int step)> step;
+};
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+bool toNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == 0 && !s.empty() && std::isfinite(out);
+}
+
+bool toInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (!end || *end != 0 || s.empty() || v < 0 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+int framesFor(double seconds) {
+    double interval = Engine::get().getFrameInterval();
+    if (!(interval > 0)) interval = 1.0 / 60.0;
+    return static_cast<int>(std::lround(seconds / interval));
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner() = default;
+ScriptRunner::~ScriptRunner() = default;
+
+size_t ScriptRunner::commandCount() const { return commands_.size(); }
+
+bool ScriptRunner::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read script " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!parse(ss.str(), error)) {
+        if (error) *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::parse(const std::string& text, std::string* error) {
+    std::vector<Command> parsed;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto bad = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        const std::string line = trim(raw);
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string t; words >> t;) w.push_back(t);
+        Command c;
+        c.line = lineNo;
+        c.op = w[0];
+        const size_t argc = w.size() - 1;
+        auto numbers = [&](size_t from) {
+            for (size_t i = from; i < w.size(); ++i) {
+                double v;
+                if (!toNumber(w[i], v)) return false;
+                c.nums.push_back(v);
+            }
+            return true;
+        };
+        const std::string usage = "usage: ";
+        if (c.op == "wait") {
+            if (argc != 1 || !numbers(1) || c.nums[0] < 0) return bad(usage + "wait SECONDS");
+        } else if (c.op == "tap") {
+            if (argc != 2 || !numbers(1)) return bad(usage + "tap X Y");
+        } else if (c.op == "down" || c.op == "move" || c.op == "up") {
+            if (argc == 3) {
+                if (!toInt(w[1], c.finger) || !numbers(2)) return bad(usage + c.op + " [FINGER] X Y");
+            } else if (argc != 2 || !numbers(1)) {
+                return bad(usage + c.op + " [FINGER] X Y");
+            }
+        } else if (c.op == "drag") {
+            if ((argc != 4 && argc != 5) || !numbers(1) || (argc == 5 && c.nums[4] < 0))
+                return bad(usage + "drag X1 Y1 X2 Y2 [SECONDS]");
+            if (argc == 4) c.nums.push_back(0.5);
+        } else if (c.op == "tapnode") {
+            if (argc != 1) return bad(usage + "tapnode NAME");
+            c.name = w[1];
+        } else if (c.op == "dragnode") {
+            if (argc != 2 && argc != 3) return bad(usage + "dragnode NAME TARGET [SECONDS]");
+            c.name = w[1];
+            c.target = w[2];
+            if (argc == 3 && (!numbers(3) || c.nums[0] < 0)) return bad(usage + "dragnode NAME TARGET [SECONDS]");
+            if (argc == 2) c.nums.push_back(0.5);
+        } else if (c.op == "key") {
+            if (argc != 1) return bad(usage + "key back");
+            if (w[1] != "back" && !toInt(w[1], c.key)) return bad("unknown key " + w[1] + " (known: back)");
+        } else if (c.op == "background" || c.op == "foreground" || c.op == "quit") {
+            if (argc != 0) return bad(c.op + " takes no argument");
+        } else if (c.op == "screenshot" || c.op == "dump") {
+            // The file is the rest of the line, so it may hold spaces.
+            c.name = trim(line.substr(c.op.size()));
+            if (c.name.empty()) return bad(usage + c.op + " FILE");
+        } else {
+            return bad("unknown command " + c.op);
+        }
+        parsed.push_back(std::move(c));
+    }
+    commands_ = std::move(parsed);
+    pc_ = 0;
+    active_.reset();
+    frames_ = 0;
+    errors_.clear();
+    return true;
+}
+
+bool ScriptRunner::finished() const { return !active_ && pc_ >= commands_.size(); }
+
+void ScriptRunner::send(const InputEvent& e) {
+    if (input) input(e);
+    else Engine::get().queueInput(e);
+}
+
+void ScriptRunner::fail(const Command& c, const std::string& message) {
+    std::string text = "script line " + std::to_string(c.line) + ": " + c.op + ": " + message;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    errors_.push_back(std::move(text));
+}
+
+bool ScriptRunner::beforeFrame() {
+    while (!active_) {
+        if (pc_ >= commands_.size()) return false;
+        const Command& c = commands_[pc_++];
+        start(c);
+        if (c.op == "quit") {
+            pc_ = commands_.size();
+            active_.reset();
+            return false;
+        }
+    }
+    active_->step(active_->done++);
+    if (active_->done >= active_->total) active_.reset();
+    ++frames_;
+    return true;
+}
+
+void ScriptRunner::start(const Command& c) {
+    auto begin = [&](int total, std::function<void(int)> step) {
+        if (total <= 0) return;
+        active_ = std::make_unique<Active>();
+        active_->total = total;
+        active_->step = std::move(step);
+    };
+    auto touch = [this](InputEvent::Kind kind, int finger, Vec2 p) { send({kind, finger, p}); };
+    auto drag = [&](Vec2 a, Vec2 b, double seconds) {
+        const int n = std::max(1, framesFor(seconds));
+        begin(n + 2, [touch, a, b, n](int i) {
+            if (i == 0) touch(InputEvent::TouchDown, 0, a);
+            else if (i <= n) {
+                const float f = static_cast<float>(i) / static_cast<float>(n);
+                touch(InputEvent::TouchMove, 0, a + (b - a) * f);
+            } else touch(InputEvent::TouchUp, 0, b);
+        });
+    };
+    auto tap = [&](Vec2 p) {
+        begin(2, [touch, p](int i) { touch(i == 0 ? InputEvent::TouchDown : InputEvent::TouchUp, 0, p); });
+    };
+    // Centre of a named node's design-space box in the running scene.
+    auto centre = [&](const std::string& name, Vec2& out) {
+        Scene* scene = Engine::get().getRunningScene();
+        Node* n = scene ? scene->findDescendantByName(name) : nullptr;
+        if (!n) {
+            fail(c, "no node named " + name + " in the running scene");
+            return false;
+        }
+        out = n->getWorldBoundingBox().center();
+        return true;
+    };
+    auto point = [&](size_t i) { return Vec2(static_cast<float>(c.nums[i]), static_cast<float>(c.nums[i + 1])); };
+
+    if (c.op == "wait") {
+        begin(framesFor(c.nums[0]), [](int) {});
+    } else if (c.op == "tap") {
+        tap(point(0));
+    } else if (c.op == "down" || c.op == "move" || c.op == "up") {
+        const auto kind = c.op == "down" ? InputEvent::TouchDown : c.op == "move" ? InputEvent::TouchMove
+                                                                                : InputEvent::TouchUp;
+        const int finger = c.finger;
+        const Vec2 p = point(0);
+        begin(1, [touch, kind, finger, p](int) { touch(kind, finger, p); });
+    } else if (c.op == "drag") {
+        drag(point(0), point(2), c.nums[4]);
+    } else if (c.op == "tapnode") {
+        Vec2 p;
+        if (centre(c.name, p)) tap(p);
+    } else if (c.op == "dragnode") {
+        Vec2 a, b;
+        if (centre(c.name, a) && centre(c.target, b)) drag(a, b, c.nums[0]);
+    } else if (c.op == "key") {
+        const int code = c.key;
+        begin(1, [this, code](int) {
+            send({InputEvent::KeyDown, code, {}});
+            send({InputEvent::KeyUp, code, {}});
+        });
+    } else if (c.op == "background") {
+        if (background) background();
+    } else if (c.op == "foreground") {
+        if (foreground) foreground();
+    } else if (c.op == "screenshot") {
+        if (screenshot) screenshot(c.name);
+        else fail(c, "no screen to take a picture of");
+    } else if (c.op == "dump") {
+        std::ofstream out(c.name, std::ios::binary);
+        if (!out) fail(c, "cannot write " + c.name);
+        else out << Engine::get().dump().dump(2) << "\n";
+    } else if (c.op == "quit") {
+        if (quit) quit();
+        else Engine::get().end();
+    }
+}
+
+}  // namespace eng
