@@ -14,7 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-TEMPO = 0.84          # slower than the synthesiser's own pace
+SPEED = 0.7           # the voice's own pace is brisk: slowed in the vocoder, where the pitch stays,
+TEMPO = 0.88          # and a little more afterwards, which also stretches the vowels
 TARGET_RMS_DB = -17.0  # common loudness of every line
 PEAK_DB = -3.0         # never louder than this
 
@@ -59,9 +60,11 @@ def main():
         text = os.path.join(tmp, "words.txt")
         with open(text, "w", encoding="utf-8") as f:
             f.write(words + "\n")
-        run([a.text2wave, "-eval", "(voice_cmu_us_slt_arctic_hts)", "-o", raw, text], label)
-        # Trim the silence around the words, slow down without changing the pitch, take away rumble and
-        # a touch of hiss for a warmer sound, and resample for the mixer.
+        run([a.text2wave, "-eval", "(voice_cmu_us_slt_arctic_hts)",
+             "-eval", f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {SPEED}))))',
+             "-o", raw, text], label)
+        # Trim the silence around the words, slow down a little more, take away rumble and a touch of hiss for a warmer sound, and
+        # resample for the mixer.
         run([a.sox, raw, "-b", "16", shaped,
              "silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse",
              "tempo", "-s", str(TEMPO), "highpass", "70", "bass", "+2", "treble", "-2",
