@@ -171,4 +171,31 @@ TEST_F(ScrollViewTest, ContainerStartsAtLeftEndAndAtTop) {
     EXPECT_EQ(tall->getInnerContainerSize(), Size(400, 300));
 }
 
+// Who else hears a touch: a button swallows it, the scroll view lets the scene beneath see it.
+TEST_F(ScrollViewTest, ButtonsSwallowTouchesTheViewDoesNot) {
+    auto plain = ButtonWidget::create("btn.png");
+    plain->setPosition(400, 600);
+    plain->addTouchEventListener([this](ButtonWidget* s, TouchEventType t) { events.emplace_back(s, t); });
+    scene->addChild(plain, 10);
+    int sceneBegan = 0;
+    auto l = TouchListenerOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { return ++sceneBegan, true; };
+    scene->addEventListener(l);
+
+    down(400, 600);
+    move(420, 700);
+    up(420, 700);  // released outside its box
+    EXPECT_EQ(sceneBegan, 0);
+    const Events want{{plain.get(), TouchEventType::Began}, {plain.get(), TouchEventType::Moved},
+                      {plain.get(), TouchEventType::Canceled}};
+    EXPECT_EQ(events, want);
+
+    down(160, 250);  // a button in the strip
+    up(160, 250);
+    EXPECT_EQ(sceneBegan, 0);
+    down(480, 210);  // the strip itself
+    up(480, 210);
+    EXPECT_EQ(sceneBegan, 1);
+}
+
 }  // namespace

@@ -1,0 +1,131 @@
+// Render targets drawn on the CPU: drawing, drawing over, erasing, and the progress indicator's pixels.
+#include <gtest/gtest.h>
+
+#include "ProgressIndicator.h"
+#include "RenderTarget.h"
+#include "test_widgets_util.h"
+
+using namespace eng;
+
+namespace {
+
+// A 64 x 64 target whose bottom-left pixel lies at world (0, 0).
+class RenderTargetTest : public widgets_test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        target = RenderTarget::create(64, 64);
+        target->setPosition(32, 32);
+        scene->addChild(target);
+    }
+    SpritePtr sprite(const std::string& file, float x, float y) {
+        auto s = Sprite::create(file);
+        s->setPosition(x, y);
+        scene->addChild(s, -1);
+        return s;
+    }
+    bool lit(int x, int y) const { return target->pixelAt(x, y).a > 0; }
+    std::shared_ptr<RenderTarget> target;
+};
+
+void expectPixel(Color4B got, Color4B want, int tolerance = 0) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+    EXPECT_NEAR(got.a, want.a, tolerance);
+}
+
+TEST_F(RenderTargetTest, DrawsOverAndErasesWithTheMasksAlpha) {
+    paintImage("white.png", 10, 10, {255, 255, 255, 255});
+    paintImage("bite.png", 6, 6, {0, 0, 255, 255});
+    paintImage("soft.png", 4, 4, {0, 255, 0, 128});
+    auto white = sprite("white.png", 20, 20);
+    target->beginWithClear({255, 0, 0, 255});
+    target->drawNode(white.get());
+    target->end();
+    expectPixel(target->pixelAt(20, 20), {255, 255, 255, 255});
+    expectPixel(target->pixelAt(5, 5), {255, 0, 0, 255});
+
+    auto bite = sprite("bite.png", 40, 40);
+    auto soft = sprite("soft.png", 10, 50);
+    bite->setBlendFunc(BlendFunc::Erase);
+    soft->setBlendFunc(BlendFunc::Erase);
+    target->begin();  // over what is there
+    target->drawNode(bite.get());
+    target->drawNode(soft.get());
+    target->end();
+    expectPixel(target->pixelAt(40, 40), {0, 0, 0, 0});
+    expectPixel(target->pixelAt(37, 37), {0, 0, 0, 0});
+    expectPixel(target->pixelAt(44, 44), {255, 0, 0, 255});  // just outside the bite
+    expectPixel(target->pixelAt(10, 50), {127, 0, 0, 127}, 2);  // half erased, every channel
+    expectPixel(target->pixelAt(20, 20), {255, 255, 255, 255});  // the earlier drawing stays
+    EXPECT_EQ(bite->getBlendFunc(), BlendFunc::Erase);
+
+    target->beginWithClear({0, 0, 0, 0});
+    target->end();
+    expectPixel(target->pixelAt(20, 20), {0, 0, 0, 0});
+}
+
+TEST_F(RenderTargetTest, NodesAreDrawnRelativeToTheTargetsBottomLeft) {
+    paintImage("white.png", 10, 10, {255, 255, 255, 255});
+    target->setPosition(132, 132);  // bottom-left pixel at world (100, 100)
+    auto white = sprite("white.png", 120, 130);
+    target->beginWithClear({0, 0, 0, 0});
+    target->drawNode(white.get());
+    target->end();
+    EXPECT_TRUE(lit(20, 30));
+    EXPECT_FALSE(lit(20, 20));
+    EXPECT_FALSE(lit(10, 10));
+}
+
+TEST_F(RenderTargetTest, ProgressIndicatorDrawsOnlyTheVisiblePart) {
+    paintImage("bar.png", 40, 10, {255, 255, 255, 255});
+    paintImage("glass.png", 20, 40, {255, 255, 255, 255});
+
+    // The loading bar: anchored at its left middle, growing from the left edge.
+    auto bar = ProgressIndicator::create(Sprite::create("bar.png"));
+    bar->setType(ProgressIndicator::Type::Bar);
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setMidpoint({0, 0});
+    bar->setPosition(10, 50);
+    bar->setPercentage(25);
+    scene->addChild(bar, -1);
+    EXPECT_EQ(bar->getContentSize(), Size(40, 10));
+
+    // The juice: hanging from its top middle, keeping its bottom edge.
+    auto juice = ProgressIndicator::create(Sprite::create("glass.png"));
+    juice->setType(ProgressIndicator::Type::Bar);
+    juice->setAnchorPoint({0.5f, 1});
+    juice->setBarChangeRate({0, 1});
+    juice->setMidpoint({0, 0});
+    juice->setPosition(30, 40);
+    juice->setPercentage(50);
+    scene->addChild(juice, -1);
+
+    target->beginWithClear({0, 0, 0, 0});
+    target->drawNode(bar.get());
+    target->drawNode(juice.get());
+    target->end();
+    // Bar spans x 10..50, y 45..55; a quarter of it is x 10..20.
+    EXPECT_TRUE(lit(11, 50));
+    EXPECT_TRUE(lit(19, 50));
+    EXPECT_FALSE(lit(21, 50));
+    EXPECT_FALSE(lit(45, 50));
+    // Glass spans x 20..40, y 0..40; half of it is y 0..20.
+    EXPECT_TRUE(lit(30, 1));
+    EXPECT_TRUE(lit(30, 19));
+    EXPECT_FALSE(lit(30, 21));
+    EXPECT_FALSE(lit(30, 38));
+
+    bar->setPercentage(0);
+    juice->setPercentage(100);
+    target->beginWithClear({0, 0, 0, 0});
+    target->drawNode(bar.get());
+    target->drawNode(juice.get());
+    target->end();
+    EXPECT_FALSE(lit(11, 50));
+    EXPECT_TRUE(lit(30, 38));
+}
+
+}  // namespace
