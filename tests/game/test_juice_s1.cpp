@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,8 +92,7 @@ TEST(JuiceCutting, KnifeWaitsOffScreenUntilAFruitIsChosenThenComesInReady) {
 TEST(JuiceCutting, ChoosingAgainWhileThePanelLeavesKeepsTheLastFruitAndOneReadyKnife) {
     auto g = startJuiceS1();
     chooseFruit(*g, 6);
-    g->run(0.3);
-    chooseFruit(*g, 5, false);
+    chooseFruit(*g, 5, false);  // the panel has only just started to leave
     EXPECT_EQ(FRUITENO, 5);
     EXPECT_TRUE(at(g->node("wholeFruit[6]"), 10000, 10000));
     EXPECT_TRUE(at(g->node("wholeFruit[5]"), 358, 384));
@@ -108,6 +108,8 @@ struct CutCase {
     int first, last;
     std::vector<std::set<int>> afterCut;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.field; }
 
 class JuiceCuttingPieces : public ::testing::TestWithParam<CutCase> {};
 
