@@ -67,6 +67,8 @@ void Engine::reset() {
     inputEnabled_ = true;
     time_ = 0;
     frame_ = 0;
+    timeBase_ = 0;
+    framesAtInterval_ = 0;
     fadeStart_ = fadeLength_ = fadeElapsed_ = 0;
     updating_ = false;
     dumpGlobals_ = nullptr;
@@ -163,6 +165,13 @@ void Engine::finishFade() {
 
 void Engine::setDesignResolution(float width, float height, ResolutionPolicy) { design_ = {width, height}; }
 
+void Engine::setFrameInterval(double seconds) {
+    if (seconds <= 0) return;
+    timeBase_ = time_;
+    framesAtInterval_ = 0;
+    frameInterval_ = seconds;
+}
+
 void Engine::stopLoop() {
     loopRunning_ = false;
     trace().event("loop.stop");
@@ -212,7 +221,8 @@ void Engine::stepScene(Scene* s, double dt) {
 void Engine::tick() {
     if (!loopRunning_) return;
     ++frame_;
-    time_ += frameInterval_;
+    ++framesAtInterval_;
+    time_ = timeBase_ + double(framesAtInterval_) * frameInterval_;
     const double dt = frameInterval_;
 
     // Input.

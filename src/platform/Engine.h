@@ -62,7 +62,7 @@ public:
     Size getDesignResolution() const { return design_; }
     Size getVisibleSize() const { return design_; }  // exact fit: the whole design area is visible
     Vec2 getVisibleOrigin() const { return {0, 0}; }
-    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    void setFrameInterval(double seconds);
     double getFrameInterval() const { return frameInterval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
 
@@ -145,6 +145,8 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Trace> trace_;
     double fadeElapsed_ = 0;
+    double timeBase_ = 0;          // game time when the frame interval was last set
+    uint64_t framesAtInterval_ = 0;  // frames since then (time = base + frames * interval, without drift)
     bool updating_ = false;
     std::vector<Node*> order_;                 // reused every frame: the running nodes in tree order
     std::vector<std::weak_ptr<Node>> late_;    // nodes given actions mid-update by others
