@@ -36,11 +36,20 @@ std::vector<std::string> placementsShown(const Game& g) {
     return out;
 }
 
-std::vector<double> volumesSince(const Game& g, const std::string& kind, double t) {
+// Values of the volume events recorded after the first `mark` events.
+std::vector<double> volumesSince(const Game& g, const std::string& kind, size_t mark) {
     std::vector<double> out;
-    for (auto& e : g.events(kind))
-        if (e["t"].get<double>() >= t) out.push_back(e["value"].get<double>());
+    const auto& all = g.allEvents();
+    for (size_t i = mark; i < all.size(); ++i)
+        if (all[i]["ev"] == kind) out.push_back(all[i]["value"].get<double>());
     return out;
+}
+
+// The dish cards are pictures; without the picture a button has no area to touch, so give it a card's size.
+void touchable(Game& g, const std::string& name) {
+    auto* n = g.node(name);
+    ASSERT_NE(n, nullptr) << name;
+    if (n->getContentSize().width <= 0) n->setContentSize({300, 400});
 }
 
 void expectAt(const Game& g, const std::string& name, eng::Vec2 at, float tolerance = 0.5f) {
@@ -96,12 +105,12 @@ TEST(MainScreen, PlayDuringTheEntranceGoesStraightToTheDishListWithoutAnAd) {
 
 TEST(MainScreen, SoundSwitchTurnsMusicAndEffectsFullyOffAndOn) {
     Game g(startAt("MainScreen"));
-    double t0 = g.time();
+    size_t t0 = g.allEvents().size();
     g.tapNode("soundButton");
     EXPECT_EQ(isMusic, 0);
     EXPECT_EQ(g.node("soundButton")->imageName(), "setting_3_1.png");
     g.run(0.1);
-    double t1 = g.time();
+    size_t t1 = g.allEvents().size();
     g.tapNode("soundButton");
     EXPECT_EQ(isMusic, 1);
     EXPECT_EQ(g.node("soundButton")->imageName(), "setting_3.png");
@@ -189,6 +198,7 @@ TEST(LevelScreen, OpeningTheDishListRestoresTheSettingsButtons) {
 TEST(LevelScreen, DishIsChosenOnReleaseThenAdAndLoading) {
     Game g(startAt("LevelScreen", {{"LEVELNO", "10"}}));
     g.run(4.1);
+    touchable(g, "dishButtons[5]");
     auto at = g.centre("dishButtons[5]");
     g.down(at.x, at.y);
     g.frames(5);
@@ -212,6 +222,7 @@ TEST(LevelScreen, DishIsChosenOnReleaseThenAdAndLoading) {
 TEST(LevelScreen, DraggingTheStripChoosesNothing) {
     Game g(startAt("LevelScreen", {{"LEVELNO", "10"}}));
     g.run(4.1);
+    touchable(g, "dishButtons[5]");
     auto at = g.centre("dishButtons[5]");
     g.drag(at.x, at.y, at.x - 300, at.y, 0.3);
     g.run(0.5);
@@ -241,7 +252,9 @@ TEST(LevelScreen, HomeButtonWorksOnce) {
 TEST(LevelScreen, BackKeyGoesToTheTitleAtOnceSilencingTheDishVoiceWithoutAnAd) {
     Game g(startAt("LevelScreen"));
     g.run(4.1);
-    g.tapNode("dishButtons[5]");  // the voice starts and the change is 0.2 s away
+    touchable(g, "dishButtons[5]");
+    g.tapNode("dishButtons[5]");
+    ASSERT_EQ(LEVELNO, 5);  // the voice starts and the change is 0.2 s away
     g.back();
     EXPECT_EQ(g.events("sfx.stopall").size(), 1u);
     EXPECT_EQ(g.scene(), "MainScreen");

@@ -46,18 +46,25 @@ const char* home = "panelButtons[2]";
 const char* sound = "panelButtons[3]";
 const char* moreApps = "panelButtons[4]";
 
-// Input switches after a given time, as [enabled, t] pairs.
-std::vector<std::pair<bool, double>> inputSwitches(const Game& g, double after) {
-    std::vector<std::pair<bool, double>> out;
-    for (auto& e : g.events("input"))
-        if (e["t"].get<double>() >= after) out.push_back({e["enabled"].get<bool>(), e["t"].get<double>()});
+// Events of one kind recorded after the first `mark` events.
+std::vector<nlohmann::json> since(const Game& g, size_t mark, const std::string& kind) {
+    std::vector<nlohmann::json> out;
+    const auto& all = g.allEvents();
+    for (size_t i = mark; i < all.size(); ++i)
+        if (all[i]["ev"] == kind) out.push_back(all[i]);
     return out;
 }
 
-std::vector<double> volumes(const Game& g, const std::string& kind, double after) {
+// Input switches as [enabled, t] pairs.
+std::vector<std::pair<bool, double>> inputSwitches(const Game& g, size_t mark) {
+    std::vector<std::pair<bool, double>> out;
+    for (auto& e : since(g, mark, "input")) out.push_back({e["enabled"].get<bool>(), e["t"].get<double>()});
+    return out;
+}
+
+std::vector<double> volumes(const Game& g, const std::string& kind, size_t mark) {
     std::vector<double> out;
-    for (auto& e : g.events(kind))
-        if (e["t"].get<double>() >= after) out.push_back(e["value"].get<double>());
+    for (auto& e : since(g, mark, kind)) out.push_back(e["value"].get<double>());
     return out;
 }
 
@@ -92,7 +99,7 @@ TEST(SettingPanel, SitsAtTheTopCornersOfTheStage) {
 
 TEST(SettingPanel, GearOpensLocksInputForAMomentPressesNothingUnderItAndTheStageStillGetsTheTap) {
     Game g(onStage());
-    double t0 = g.time();
+    size_t t0 = g.allEvents().size();
     g.tapNode(gear);
     auto& s = stage();
     EXPECT_EQ(s.touchesBegan, 1);  // the panel claims nothing
@@ -151,7 +158,7 @@ TEST(SettingPanel, GearIgnoresATouchWhileItIsStillMoving) {
 TEST(SettingPanel, SoundSwitchOffThenOnComesBackWithQuieterMusic) {
     Game g(onStage());
     openPanel(g);
-    double t0 = g.time();
+    size_t t0 = g.allEvents().size();
     g.tapNode(sound);
     g.run(0.3);
     EXPECT_EQ(isMusic, 1);  // the switch acts 0.5 s after the press
@@ -165,7 +172,7 @@ TEST(SettingPanel, SoundSwitchOffThenOnComesBackWithQuieterMusic) {
     EXPECT_FALSE(switches[0].first);
     EXPECT_TRUE(switches[1].first);
 
-    double t1 = g.time();
+    size_t t1 = g.allEvents().size();
     g.tapNode(sound);
     g.run(0.7);
     EXPECT_EQ(isMusic, 1);
@@ -203,7 +210,7 @@ TEST(SettingPanel, HomeAsksForTheRewardedVideoAndFadesToTheDishList) {
 
 TEST(SettingPanel, MoreAppsOpensTheDeveloperPageWithoutLockingInput) {
     Game g(onStage());
-    double t0 = g.time();
+    size_t t0 = g.allEvents().size();
     g.tapNode(moreApps);
     EXPECT_TRUE(inputSwitches(g, t0).empty());
     g.run(0.3);
@@ -216,7 +223,7 @@ TEST(SettingPanel, MoreAppsOpensTheDeveloperPageWithoutLockingInput) {
 
 TEST(SettingPanel, ButtonsAreDeadWhileSettingTouchIsCleared) {
     Game g(onStage({{"SETTINGTOUCH", "0"}}));
-    double t0 = g.time();
+    size_t t0 = g.allEvents().size();
     g.tapNode(gear);
     g.tapNode(moreApps);
     g.run(1.0);
