@@ -3,6 +3,7 @@
 
 Every placeholder must get a value and every value must be used, so that a typo in variants.tsv shows up
 as a build error naming the row instead of as a wrongly coloured picture."""
+import os
 import re
 import sys
 
@@ -12,7 +13,8 @@ def main(argv):
         print("usage: expand_template.py <template.svg> <out.svg> key=value...", file=sys.stderr)
         return 2
     template, out, pairs = argv[1], argv[2], argv[3:]
-    label = f"variant '{out.rsplit('/', 1)[-1]}' of template '{template}'"
+    picture = os.path.basename(out)[:-4] + ".png" if out.endswith(".svg") else os.path.basename(out)
+    label = f"picture '{picture}' (images/variants.tsv) from template '{template}'"
     values = {}
     for pair in pairs:
         if "=" not in pair:
