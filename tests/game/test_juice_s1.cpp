@@ -206,6 +206,28 @@ TEST(JuiceCutting, ASecondFingerNeitherMovesNorDropsTheCarriedKnife) {
     EXPECT_EQ(visiblePieces(*g, "bananaFrames", 2, 10), (std::set<int>{2, 3}));
 }
 
+TEST(JuiceCutting, AKnifeWhoseLiftWasLostCanBeTakenUpByAnotherFinger) {
+    auto g = startJuiceS1();
+    chooseFruit(*g, 1);
+    g->run(3.2);
+    g->down(670, 376, 0);
+    g->move(600, 600, 0);
+    eng::Vec2 gear = g->centre("panelButtons[1]");
+    g->down(gear.x, gear.y, 1);  // the settings gear switches input off for a moment...
+    g->up(gear.x, gear.y, 1);
+    g->up(600, 600, 0);  // ...so this lift never arrives
+    g->run(0.7);
+    auto* knife = g->node("knife");
+    ASSERT_TRUE(at(knife, 600, 600));
+    eng::Vec2 fruit = g->centre("wholeFruit[1]");
+    g->down(600, 600, 2);
+    g->move(fruit.x, fruit.y, 2);
+    g->up(fruit.x, fruit.y, 2);
+    EXPECT_GT(knife->getPositionX(), 10000);
+    g->run(2.0);
+    EXPECT_EQ(visiblePieces(*g, "bananaFrames", 2, 10), (std::set<int>{2, 3}));
+}
+
 TEST(JuiceCutting, AFifthBananaCutOnlyHidesTheKnifeAndPlaysTheDropSound) {
     auto g = startJuiceS1();
     chooseFruit(*g, 1);

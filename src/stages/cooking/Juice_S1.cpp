@@ -184,6 +184,10 @@ std::pair<Node*, Node*> Juice_S1::hintTarget(int state) {
 
 bool Juice_S1::onTouchBegan(Touch* touch, Event*) {
     Vec2 at = touch->getLocation();
+    // A finger that lands on the knife while it is being carried takes it over. A lift that got lost (input is
+    // switched off for a moment around the settings buttons) would otherwise leave the knife with a finger
+    // that is gone.
+    if (isKnifeDragging && knife->getBoundingBox().containsPoint(at)) knifeTouchId = touch->getId();
     if (knife->getBoundingBox().containsPoint(at) && knife->getOpacity() == 255) {
         HideHint();
         playEffect("pick_up_tool.mp3");

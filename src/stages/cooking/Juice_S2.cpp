@@ -153,6 +153,13 @@ void Juice_S2::PickUp(Sprite* object, bool& flag, Touch* touch) {
 
 bool Juice_S2::onTouchBegan(Touch* touch, Event*) {
     Vec2 at = touch->getLocation();
+    // A finger that lands on the object being carried takes it over. A lift that got lost (input is switched
+    // off for a moment around the settings buttons) would otherwise leave it with a finger that is gone.
+    Sprite* carried = isBowlDragging       ? bowl.get()
+                      : isWaterJugDragging ? waterJug.get()
+                      : isJugDragging      ? jug.get()
+                                           : nullptr;
+    if (carried && carried->getBoundingBox().containsPoint(at)) dragTouchId = touch->getId();
     if (bowl->getBoundingBox().containsPoint(at) && bowl->getOpacity() == 255) PickUp(bowl.get(), isBowlDragging, touch);
     if (waterJug->getBoundingBox().containsPoint(at) && waterJug->getOpacity() == 255)
         PickUp(waterJug.get(), isWaterJugDragging, touch);
