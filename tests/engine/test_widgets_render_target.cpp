@@ -1,6 +1,10 @@
 // Render targets drawn on the CPU: drawing, drawing over, erasing, and the progress indicator's pixels.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "Renderer.h"
+
 #include "ProgressIndicator.h"
 #include "RenderTarget.h"
 #include "test_widgets_util.h"
@@ -126,6 +130,54 @@ TEST_F(RenderTargetTest, ProgressIndicatorDrawsOnlyTheVisiblePart) {
     target->end();
     EXPECT_FALSE(lit(11, 50));
     EXPECT_TRUE(lit(30, 38));
+}
+
+// The picture shows on the screen from the frame after end(), and images drawn both offscreen and on the
+// screen keep working on both renderers, also after the target has gone.
+TEST_F(RenderTargetTest, ShowsOnTheScreenAndSharesImagesWithIt) {
+    paintImage("white.png", 10, 10, {255, 255, 255, 255});
+    paintImage("bite.png", 6, 6, {0, 0, 0, 255});
+    SDL_Surface* screenPixels = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* screenSdl = SDL_CreateSoftwareRenderer(screenPixels);
+    ASSERT_NE(screenSdl, nullptr);
+    {
+        Renderer screen(screenSdl, 768, 1024);
+        auto screenAt = [&](int x, int y) {
+            SDL_RenderFlush(screenSdl);
+            const uint8_t* p = static_cast<const uint8_t*>(screenPixels->pixels) + (1023 - y) * screenPixels->pitch + x * 4;
+            return Color4B{p[0], p[1], p[2], p[3]};
+        };
+        auto shown = sprite("white.png", 300, 300);  // on the screen, away from the target
+        target->setLocalZOrder(5);
+        auto bite = sprite("bite.png", 20, 20);
+        bite->setBlendFunc(BlendFunc::Erase);
+
+        Engine::get().draw(screen);
+        target->beginWithClear({0, 0, 255, 255});
+        auto copy = Sprite::create("white.png");
+        copy->setPosition(50, 50);
+        target->drawNode(copy.get());
+        target->drawNode(bite.get());
+        target->end();
+        screen.clear({0, 0, 0, 255});
+        Engine::get().draw(screen);
+        expectPixel(screenAt(5, 5), {0, 0, 255, 255});
+        expectPixel(screenAt(50, 50), {255, 255, 255, 255});
+        expectPixel(screenAt(20, 20), {0, 0, 0, 255});  // erased: the black screen shows through
+        expectPixel(screenAt(300, 300), {255, 255, 255, 255});
+
+        target->removeFromParent();
+        target.reset();
+        tick();
+        screen.clear({0, 0, 0, 255});
+        Engine::get().draw(screen);
+        expectPixel(screenAt(300, 300), {255, 255, 255, 255});
+        expectPixel(screenAt(5, 5), {0, 0, 0, 255});
+    }
+    Engine::get().textures().dropGpuCopies();
+    Renderer::forgetRenderer(screenSdl);
+    SDL_DestroyRenderer(screenSdl);
+    SDL_FreeSurface(screenPixels);
 }
 
 }  // namespace
