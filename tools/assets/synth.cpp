@@ -257,7 +257,7 @@ struct Master {
     double peakDb = -3, rmsDb = 0;
     bool hasRms = false;
     double lowpass = 0, revMix = 0, revSize = 0.5;
-    double loopSearch = -1;  // seconds around the start in which a loop may move its start; <0: anywhere
+    double loopSearch = -1;  // seconds before the start to which a loop may move its start; <0: anywhere
 };
 
 // Master filter and reverb. For a loop they run over two rounds and keep the second, so the tails of the
@@ -284,9 +284,13 @@ std::vector<double> finish(const Track& dry, const Master& m) {
         // so start and end meet at zero with the same slope.
         size_t best = 0;
         double bestScore = 1e300;
-        size_t limit = m.loopSearch < 0 ? n : std::min(n, static_cast<size_t>(m.loopSearch * kRate));
+        // With a search window the start moves back by at most that much (into the end of the last bar,
+        // before the first notes strike), or forward by a quarter of it.
+        size_t back = m.loopSearch < 0 ? n : std::min(n, static_cast<size_t>(m.loopSearch * kRate));
+        size_t fwd = m.loopSearch < 0 ? 0 : back / 4;
         const size_t win = 256;
-        for (size_t k = 0; k < limit; ++k) {
+        for (size_t c = 0; c < back + fwd; ++c) {
+            size_t k = (n - back + c) % n;
             double a = s[(k + n - 1) % n], b = s[k];
             if (!(a < 0 && b >= 0)) continue;
             double e = 0;
@@ -535,7 +539,7 @@ void playNote(Track& t, const Instrument& ins, double at, double f, double len, 
 std::vector<double> renderScore(std::istream& in) {
     Master m;
     m.loop = true;
-    m.loopSearch = 0.03;  // the loop starts within a few milliseconds of the first bar
+    m.loopSearch = 0.12;  // the file starts just before the first bar's downbeat
     double tempo = 100, beatsPerBar = 4;
     std::map<std::string, Instrument> instruments;
     std::vector<std::string> trackOrder;
