@@ -69,12 +69,8 @@ Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight) : sdl_(sd
 }
 
 void Renderer::forgetRenderer(SDL_Renderer* sdl) {
+    // The copies' entries stay: a texture still holding one is then known to need a new copy.
     live().erase(sdl);
-    auto& o = owners();
-    for (auto it = o.begin(); it != o.end();) {
-        if (it->second.sdl == sdl) it = o.erase(it);
-        else ++it;
-    }
 }
 
 void Renderer::setOutputSize(int pixelWidth, int pixelHeight) {

@@ -82,6 +82,9 @@ bool ScriptRunner::parse(const std::string& text, std::string* error) {
     int lineNo = 0;
     auto bad = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        commands_.clear();
+        pc_ = 0;
+        active_.reset();
         return false;
     };
     while (std::getline(in, raw)) {

@@ -1,0 +1,126 @@
+// Audio: silent mode (no device) still hands out ids and traces; with a device (SDL's dummy driver), stale
+// ids never stop a newer sound on the same channel and the effects volume reaches every channel.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Audio.h"
+#include "Engine.h"
+#include "Trace.h"
+
+using namespace eng;
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::get().reset();
+        savedAssets_ = Engine::get().assetsDir();
+        dir_ = std::filesystem::temp_directory_path() / ("tavolette_audio_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        writeTone(dir_ / "tap.wav");
+        Engine::get().setAssetsDir(dir_.string());
+    }
+    void TearDown() override {
+        Engine::get().setAssetsDir(savedAssets_);
+        Engine::get().reset();
+        std::filesystem::remove_all(dir_);
+    }
+    static std::vector<nlohmann::json> events(const std::string& kind) {
+        return Engine::get().trace().eventsOf(kind);
+    }
+    // A second of a quiet 16-bit mono square wave.
+    static void writeTone(const std::filesystem::path& p) {
+        const uint32_t rate = 22050, samples = rate;
+        std::ofstream f(p, std::ios::binary);
+        auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+        f.write("RIFF", 4);
+        u32(36 + samples * 2);
+        f.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        f.write("data", 4);
+        u32(samples * 2);
+        for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 2000 : -2000));
+    }
+    std::filesystem::path dir_;
+    std::string savedAssets_;
+};
+
+}  // namespace
+
+TEST_F(AudioTest, SilentModeStillTracesAndHandsOutIds) {
+    Audio audio;  // never opened: no device
+    ASSERT_FALSE(audio.isOpen());
+    audio.playBackgroundMusic("tap.wav", true);
+    const unsigned a = audio.playEffect("tap.wav", true);
+    const unsigned b = audio.playEffect("missing.mp3");
+    const unsigned c = audio.playEffect("missing.mp3");
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(std::set<unsigned>({a, b, c}).size(), 3u);
+    EXPECT_FALSE(audio.isEffectPlaying(a));
+    audio.stopEffect(a);
+    audio.stopAllEffects();
+    audio.setBackgroundMusicVolume(0.4f);
+    audio.setEffectsVolume(7);  // clamped
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    audio.stopBackgroundMusic();
+
+    auto plays = events("sfx.play");
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0]["file"], "tap.wav");
+    EXPECT_EQ(plays[0]["loop"], true);
+    EXPECT_EQ(plays[0]["id"], a);
+    EXPECT_EQ(plays[1]["loop"], false);
+    ASSERT_EQ(events("sfx.stop").size(), 1u);
+    EXPECT_EQ(events("sfx.stop")[0]["id"], a);
+    EXPECT_EQ(events("sfx.stopall").size(), 1u);
+    ASSERT_EQ(events("music.play").size(), 1u);
+    EXPECT_EQ(events("music.play")[0]["loop"], true);
+    EXPECT_EQ(events("volume.music")[0]["value"], 0.4);
+    EXPECT_EQ(events("volume.effects")[0]["value"], 1.0);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.0f);
+    // A missing file is reported once, however often it is played.
+    auto missing = events("asset.missing");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0]["file"], "missing.mp3");
+}
+
+TEST_F(AudioTest, StaleIdNeverStopsTheSoundNowOnItsChannel) {
+    Audio audio;
+    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+    const unsigned first = audio.playEffect("tap.wav", true);
+    ASSERT_TRUE(audio.isEffectPlaying(first));
+    audio.stopEffect(first);
+    EXPECT_FALSE(audio.isEffectPlaying(first));
+    const unsigned second = audio.playEffect("tap.wav", true);  // takes the channel the first one had
+    ASSERT_TRUE(audio.isEffectPlaying(second));
+    audio.stopEffect(first);
+    EXPECT_TRUE(audio.isEffectPlaying(second));
+    EXPECT_FALSE(audio.isEffectPlaying(first));
+
+    // The effects volume scales every channel, also those a later effect will use; gain scales one play.
+    audio.setEffectsVolume(0.5f);
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 2);  // the average over all channels
+    const unsigned quiet = audio.playEffect("tap.wav", false, 1.0f, -1.0f, 0.5f);
+    EXPECT_TRUE(audio.isEffectPlaying(quiet));
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isEffectPlaying(second));
+    EXPECT_FALSE(audio.isEffectPlaying(quiet));
+    audio.close();
+    EXPECT_FALSE(audio.isOpen());
+}
