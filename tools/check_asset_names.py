@@ -21,8 +21,45 @@ import sys
 ASSET = re.compile(r"^[^/\\]+\.(png|mp3|plist)$")
 
 
+SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "?": "?",
+                  "a": "\a", "b": "\b", "f": "\f", "v": "\v"}
+
+
+def unescape(body):
+    """The bytes a C++ narrow string literal stands for, as UTF-8 text (\\u00a0 and \\xc2\\xa0 alike)."""
+    out = bytearray()
+    i = 0
+    while i < len(body):
+        c = body[i]
+        if c != "\\" or i + 1 >= len(body):
+            out += c.encode("utf-8")
+            i += 1
+            continue
+        e = body[i + 1]
+        if e in "uU":
+            width = 4 if e == "u" else 8
+            out += chr(int(body[i + 2:i + 2 + width], 16)).encode("utf-8")
+            i += 2 + width
+        elif e == "x":
+            j = i + 2
+            while j < len(body) and body[j] in "0123456789abcdefABCDEF":
+                j += 1
+            out.append(int(body[i + 2:j], 16) & 0xFF)
+            i = j
+        elif e in "01234567":
+            j = i + 1
+            while j < len(body) and j < i + 4 and body[j] in "01234567":
+                j += 1
+            out.append(int(body[i + 1:j], 8) & 0xFF)
+            i = j
+        else:
+            out += SIMPLE_ESCAPES.get(e, e).encode("utf-8")
+            i += 2
+    return out.decode("utf-8", errors="replace")
+
+
 def literals(text):
-    """Yields (line, value) for every string literal outside comments (escapes kept as written)."""
+    """Yields (line, value) for every string literal outside comments."""
     i, n, line = 0, len(text), 1
     while i < n:
         c = text[i]
@@ -53,16 +90,29 @@ def literals(text):
             # A digit separator (1'000) is not a character literal.
             i = j + 1 if (i == 0 or not text[i - 1].isalnum()) else i + 1
         elif c == '"':
-            j, start = i + 1, line
-            buf = []
-            while j < n and text[j] != '"' and text[j] != "\n":
-                if text[j] == "\\" and j + 1 < n:
-                    buf.append(text[j:j + 2])
-                    j += 2
+            # Adjacent literals ("Pour\\xc2\\xa0" "batter.mp3") are one string, as the compiler joins them.
+            start, value = line, ""
+            j = i
+            while j < n and text[j] == '"':
+                j += 1
+                buf = []
+                while j < n and text[j] != '"' and text[j] != "\n":
+                    if text[j] == "\\" and j + 1 < n:
+                        buf.append(text[j:j + 2])
+                        j += 2
+                    else:
+                        buf.append(text[j])
+                        j += 1
+                value += unescape("".join(buf))
+                k = j + 1
+                while k < n and text[k] in " \t\r\n":
+                    k += 1
+                if k < n and text[k] == '"':
+                    line += text.count("\n", j, k)
+                    j = k
                 else:
-                    buf.append(text[j])
-                    j += 1
-            yield start, "".join(buf)
+                    break
+            yield start, value
             i = j + 1
         else:
             i += 1

@@ -62,10 +62,12 @@ class AssetNameCheck(unittest.TestCase):
             'auto d = "notes.txt"; auto e = ".png"; char q = \'"\'; int n = 1\'000;',
             'auto f = R"(raw "Raw.png" text)";',
             'auto g = "Sparkle.plist";',
+            'auto h = "Pour\\u00a0batter.mp3"; auto i = "Pour\\xc2\\xa0"\n  "batter.mp3"; auto j = "Say \\"hi\\".mp3";',
         ]))
         self.write("stages/Juice.h", '#pragma once\ninline const char* kVoice = "Appri_%d.mp3";\n')
         self.patterns("Juice3_use_%d_%d.png\t1,1\t1,3", "Juice3_use_%d_%d.png\t2,1\t2,2", "Appri_%d.mp3\t1\t2")
-        self.pack_files("bg.png", "Drink 2.mp3", "Sparkle.plist", "Appri_1.mp3", "Appri_2.mp3",
+        self.pack_files("bg.png", "Drink 2.mp3", "Sparkle.plist", "Appri_1.mp3", "Appri_2.mp3", "Pour\u00a0batter.mp3",
+                        'Say "hi".mp3',
                         *[f"Juice3_use_1_{n}.png" for n in (1, 2, 3)], *[f"Juice3_use_2_{n}.png" for n in (1, 2)])
         rc, out = self.run_check()
         self.assertEqual(rc, 0, out)
