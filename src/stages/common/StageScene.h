@@ -54,6 +54,7 @@ protected:
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
 
     // The hint table: for a hint state, the source and target nodes; {null, null} for a state without hint.
+    // ShowHint takes both nodes' places when it is called, converted into the hint hand's space.
     virtual std::pair<eng::Node*, eng::Node*> hintTarget(int state) { return {nullptr, nullptr}; }
     void ShowHint();
     void HideHint();
