@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -267,3 +268,90 @@ TEST(JuiceCutting, NextAsksForTheInterstitialAndOpensTheBlendingStage) {
     EXPECT_EQ(g->scene(), "Juice_S2");
     EXPECT_EQ(FRUITENO, 3);
 }
+
+// Random touches of up to three fingers, aimed mostly at the things a child would grab, must never break a
+// juice stage: afterwards the stage can still be played to its end the ordinary way.
+class JuiceStagesUnderRandomTouches : public ::testing::TestWithParam<const char*> {};
+
+namespace {
+
+int levelCompletes(Game& g) { return sfx(g, "LevelComplete.mp3"); }
+
+bool ready(Game& g, const std::string& name, int marker = 255) {
+    auto* n = g.node(name);
+    return n && n->getOpacity() == marker;
+}
+
+// One ordinary move of whichever step the stage waits for; otherwise a short wait.
+void playOn(Game& g) {
+    const std::string scene = g.scene();
+    if (scene == "Juice_S1") {
+        auto* knife = g.node("knife");
+        auto* panel = g.node("fruitPanel");
+        if (knife && at(knife, 3670, 376) && panel && panel->getNumberOfRunningActions() == 0) {
+            chooseFruit(g, 4, false);
+        } else if (ready(g, "knife")) {
+            cut(g);
+            return;
+        }
+    } else if (scene == "Juice_S2") {
+        if (ready(g, "bowl")) return g.dragNode("bowl", "jug", 0.3);
+        if (ready(g, "waterJug")) return g.dragNode("waterJug", "jug", 0.3);
+        if (ready(g, "jug")) return g.dragNode("jug", "mixerDropZone", 0.3);
+        if (ready(g, "mixerButton") || ready(g, "mixerButton", 253)) return g.tapNode("mixerButton");
+    } else if (scene == "Juice_S4") {
+        eng::Vec2 glass = g.centre("glassBack");
+        g.down(glass.x, glass.y, 0);
+        g.run(1.0);
+        g.up(glass.x, glass.y, 0);
+        return;
+    }
+    g.run(0.25);
+}
+
+}  // namespace
+
+TEST_P(JuiceStagesUnderRandomTouches, TheStageCanStillBeFinished) {
+    const std::string start = GetParam();
+    const std::vector<std::string> targets = {
+        "knife",  "wholeFruit[1]", "wholeFruit[4]", "wholeFruit[5]", "wholeFruit[6]", "fruitButtons[4]",
+        "fruitButtons[5]", "fruitButtons[6]", "bowl", "jug", "waterJug", "mixerButton", "mixerDropZone",
+        "glassBack", "nextButton"};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Game g({.start = start, .sets = {}, .seed = seed});
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        bool down[3] = {false, false, false};
+        for (int frame = 0; frame < 60 * 20 && g.scene() == start; ++frame) {
+            int finger = pick(3);
+            eng::Vec2 p{float(pick(768)), float(pick(1024))};
+            if (pick(4) != 0) {
+                auto* n = g.node(targets[size_t(pick(int(targets.size())))]);
+                if (n) p = g.centre(n->getName()) + eng::Vec2{float(pick(41) - 20), float(pick(41) - 20)};
+            }
+            // On the screen, below the settings strip (its home button would end the run early).
+            p = {std::clamp(p.x, 0.0f, 768.0f), std::clamp(p.y, 0.0f, 890.0f)};
+            int what = pick(10);
+            if (what < 2) {
+                g.down(p.x, p.y, finger);
+                down[finger] = true;
+            } else if (what == 2 && down[finger]) {
+                g.up(p.x, p.y, finger);
+                down[finger] = false;
+            } else if (what < 7 && down[finger]) {
+                g.move(p.x, p.y, finger);
+            } else {
+                g.frames(1);
+            }
+        }
+        for (int f = 0; f < 3; ++f)
+            if (down[f]) g.up(0, 0, f);
+        g.run(1.0);
+        if (g.scene() != start) continue;  // the random touches finished the stage and pressed Next
+        while (levelCompletes(g) == 0 && g.time() < 150) playOn(g);
+        EXPECT_GE(levelCompletes(g), 1) << start << ", seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, JuiceStagesUnderRandomTouches, ::testing::Values("Juice_S1", "Juice_S2", "Juice_S4"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
