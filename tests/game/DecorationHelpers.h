@@ -37,8 +37,9 @@ inline size_t countAds(Game& g, const std::string& placement) {
     return k;
 }
 
-// Scrolls item n of category c into the middle of its list, then taps it (or its badge, which lies on it).
-inline void tapItem(Game& g, int c, int n) {
+// Scrolls item n of category c into the middle of its list, then taps it at a fraction of its box: the middle
+// (where its badge lies) unless told otherwise.
+inline void tapItem(Game& g, int c, int n, float fx = 0.5f, float fy = 0.5f) {
     auto* list = dynamic_cast<eng::ScrollView*>(g.node(idx("itemLists", c)));
     auto* thumb = g.node(idx("itemButtons", c, n));
     ASSERT_TRUE(list && thumb);
@@ -46,7 +47,8 @@ inline void tapItem(Game& g, int c, int n) {
     float inner = list->getInnerContainerSize().width;
     float offset = std::clamp(view / 2 - thumb->getPositionX(), view - inner, 0.0f);
     list->setInnerContainerPosition({offset, list->getInnerContainerPosition().y});
-    g.tapNode(idx("itemButtons", c, n));
+    eng::Rect box = thumb->getWorldBoundingBox();
+    g.tap(box.minX() + fx * box.size.width, box.minY() + fy * box.size.height);
 }
 
 }  // namespace deco_test

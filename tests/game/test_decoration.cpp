@@ -138,8 +138,9 @@ TEST(DecorationBadges, OddItemsNeedAVideoAndOpenOnlyWhenOneIsReady) {
         pourJuice(g);
         openPanel(g, 1);
 
+        // Beside its badge, a locked thumbnail asks for the video just as the badge does.
         size_t queries = g.events("ad.query").size();
-        tapItem(g, 1, 3);
+        tapItem(g, 1, 3, 0.1f, 0.1f);
         g.frames(1);
         EXPECT_GT(g.events("ad.query").size(), queries);  // asked afresh on the press
         EXPECT_EQ(g.node("videoBadges[1][3]")->isVisible(), !ready);
