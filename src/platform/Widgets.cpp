@@ -142,7 +142,6 @@ void ScrollView::setContentSize(Size s) {
 }
 
 void ScrollView::setInnerContainerSize(Size s) {
-    innerSize_ = s;
     inner_->setContentSize(s);
     resetOffset();
 }

@@ -91,7 +91,6 @@ private:
     void touchEnded(const Touch& t);
     Vec2 worldToLocalDelta(Vec2 worldDelta) const;
     NodePtr inner_;
-    Size innerSize_;
     ButtonWidget* button_ = nullptr;  // the button the tracked touch began on (kept alive by the tree)
     std::weak_ptr<Node> buttonRef_;
     double lastMoveTime_ = 0;
