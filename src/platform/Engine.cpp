@@ -89,6 +89,8 @@ void Engine::runWithScene(const ScenePtr& scene) {
 void Engine::replaceScene(const ScenePtr& scene, float fade) {
     if (!scene) return;
     trace().event("scene.replace", {{"scene", scene->sceneName()}, {"fade", fade}});
+    // Asked twice in one frame: the earlier scene never runs; drop what it holds.
+    if (hasPending_ && pending_ && pending_ != scene && pending_ != running_) pending_->releaseTree();
     pending_ = scene;
     pendingFade_ = std::max(0.0f, fade);
     hasPending_ = true;

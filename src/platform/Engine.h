@@ -3,7 +3,9 @@
 //
 // Frame order (one frame = one frame interval of game time, 1/60 s):
 //   1. game time advances by the frame interval;
-//   2. queued input is dispatched (touches, keys) unless input is disabled or a fade runs;
+//   2. queued input is dispatched (touches, keys); while input is disabled or a fade runs it is dropped. When a
+//      fade starts, touches claimed before it are cancelled (onTouchCancelled) and forgotten; a replacement
+//      without a fade forgets them;
 //   3. schedules, then actions, of every running node in tree order (outgoing scene first during a fade);
 //   4. scene replacement requests made in this frame take effect; nodes removed this frame are released;
 //   5. the frame is drawn.
@@ -43,7 +45,9 @@ struct InputEvent {
 class Engine {
 public:
     static Engine& get();
-    // Drops every scene, schedule and cached texture; used between tests.
+    // Starts over (used between tests): drops every scene with its nodes, actions and schedules, queued input
+    // and tracked touches, cached textures and the trace's memory; input enabled, loop running, time and frame
+    // 0, frame interval 1/60 s, random numbers reseeded. Enter/exit handlers do not run. Audio stays.
     void reset();
 
     // ---- scenes ----

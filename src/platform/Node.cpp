@@ -170,6 +170,10 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransfo
 Action* Node::runAction(const ActionPtr& action) {
     if (!action) return nullptr;
     auto& engine = Engine::get();
+    // The same action object run again restarts it rather than stepping it twice a frame.
+    for (auto& a : actions_)
+        if (a->action == action) a->removed = true;
+    if (steppingActions_ == 0) sweepActions();
     auto ra = std::make_unique<RunningAction>();
     ra->action = action;
     ra->startFrame = engine.getFrame();

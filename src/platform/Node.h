@@ -7,6 +7,7 @@
 //  * opacity is an integer 0..255 that reads back exactly what was set; it applies to this node's own
 //    drawing only and does not cascade to children;
 //  * children draw (and are asked for touches, in reverse) by z-order, equal z-orders in the order of adding;
+//    children with a negative z-order draw behind their parent, the others in front of it;
 //  * a sprite's content size is its image's pixel size; changing the image changes it;
 //  * getBoundingBox() is the axis-aligned box, in the parent's space, of the transformed content rectangle.
 #pragma once
