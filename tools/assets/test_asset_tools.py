@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Tests of the asset tools: the asset-name check and the synthesiser's loops.
+"""Tests of the asset tools: the asset-name check, the picture tools and the synthesiser's loops.
 
     test_asset_tools.py [path to tavolette_synth]
 
 Without a synthesiser path the loop tests are skipped."""
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -105,6 +106,51 @@ class AssetNameCheck(unittest.TestCase):
         rc, out = self.run_check()
         self.assertEqual(rc, 1)
         self.assertIn("no asset pack", out)
+
+
+class PictureTools(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.d = self.dir.name
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_template_rows_must_match_the_placeholders(self):
+        template = os.path.join(self.d, "plate.svg")
+        with open(template, "w") as f:
+            f.write('<svg width="4" height="4"><rect fill="{{colour}}" stroke="{{ rim }}"/></svg>')
+        out = os.path.join(self.d, "Deco_Plate_Use_1.svg")
+        cases = [
+            (["colour=#f00", "rim=#00f"], None),
+            (["colour=#f00"], "no value for rim"),
+            (["colour=#f00", "rim=#00f", "dots=3"], "no placeholder dots"),
+            (["colour"], "is not key=value"),
+        ]
+        for pairs, error in cases:
+            with self.subTest(pairs=pairs):
+                p = subprocess.run([sys.executable, os.path.join(HERE, "expand_template.py"), template, out, *pairs],
+                                   capture_output=True, text=True)
+                if error is None:
+                    self.assertEqual(p.returncode, 0, p.stderr)
+                    with open(out) as f:
+                        self.assertEqual(f.read(), '<svg width="4" height="4"><rect fill="#f00" stroke="#00f"/></svg>')
+                else:
+                    self.assertNotEqual(p.returncode, 0)
+                    self.assertIn(error, p.stderr)
+                    self.assertIn("Deco_Plate_Use_1.png", p.stderr)
+
+    @unittest.skipUnless(shutil.which("rsvg-convert"), "no rsvg-convert")
+    def test_a_broken_picture_fails_naming_its_file_and_leaves_no_png(self):
+        svg = os.path.join(self.d, "Juice bowl.svg")
+        with open(svg, "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10"')
+        png = os.path.join(self.d, "Juice bowl.png")
+        p = subprocess.run(["sh", os.path.join(HERE, "render_svg.sh"), shutil.which("rsvg-convert"), svg, png],
+                           capture_output=True, text=True)
+        self.assertNotEqual(p.returncode, 0)
+        self.assertIn("Juice bowl.svg", p.stderr)
+        self.assertEqual(sorted(os.listdir(self.d)), ["Juice bowl.svg"])
 
 
 @unittest.skipUnless(SYNTH or len(sys.argv) > 1, "no synthesiser given")
