@@ -265,3 +265,16 @@ TEST_F(ActionsTest, ActionsWaitWhileTheNodeIsNotInTheRunningScene) {
     frames(15);
     EXPECT_FLOAT_EQ(n->getPositionX(), 50);
 }
+
+TEST_F(ActionsTest, RunningTheSameActionObjectAgainRestartsIt) {
+    auto n = box(0, 0, 10, 10);
+    auto move = act::moveBy(0.5f, {60, 0});
+    n->runAction(move);
+    frames(15);
+    n->runAction(move);  // from x = 30, not stepped twice a frame
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+    frames(15);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+    frames(15);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 90);
+}

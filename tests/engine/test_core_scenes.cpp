@@ -277,3 +277,37 @@ TEST_F(ScenesTest, RandomIntegersAreInclusiveAndSeedable) {
     EXPECT_EQ(e.randomInt(3, 3), 3);
     EXPECT_EQ(format("Appri_%d.mp3", 4), "Appri_4.mp3");
 }
+
+TEST_F(ScenesTest, TheLastReplacementAskedInAFrameWins) {
+    auto a = NamedScene::make("A");
+    auto b = NamedScene::make("B");
+    std::weak_ptr<Scene> aWeak = a;
+    // A scene that is never run must not be kept alive by its own call-backs.
+    a->runAction(act::callBack([keep = a] {}));
+    Engine::get().replaceScene(a);
+    Engine::get().replaceScene(b);
+    a.reset();
+    frames(1);
+    EXPECT_EQ(Engine::get().getRunningScene(), b.get());
+    EXPECT_TRUE(aWeak.expired());
+    EXPECT_EQ(events("scene.replace").size(), 2u);
+    EXPECT_EQ(events("scene.run").back()["scene"], "B");
+}
+
+TEST_F(ScenesTest, TraceLinesGoToTheFileWithTimeAndKindFirst) {
+    std::string path = testing::TempDir() + "/tavolette_core_trace.jsonl";
+    auto& trace = Engine::get().trace();
+    ASSERT_TRUE(trace.open(path));
+    frames(3);
+    trace.event("probe", {{"a", 1}, {"b", "x"}});
+    trace.close();
+    FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    std::fclose(f);
+    EXPECT_STREQ(line, "{\"t\":0.05,\"ev\":\"probe\",\"a\":1,\"b\":\"x\"}\n");
+    auto probe = events("probe");
+    ASSERT_EQ(probe.size(), 1u);  // kept in memory as well
+    EXPECT_EQ(probe[0]["b"], "x");
+}
