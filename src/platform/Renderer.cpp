@@ -148,6 +148,7 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
     }
     if (!setBlend(t, blend)) return;
     if (flipX) std::swap(uv0.x, uv1.x);
+    if (t && copyOrthogonal(t, world, local, uv0, uv1, color)) return;
     // Corners counter-clockwise from the bottom left; texture v runs down from the image's top.
     const Vec2 corners[4] = {{local.minX(), local.minY()}, {local.maxX(), local.minY()},
                              {local.maxX(), local.maxY()}, {local.minX(), local.maxY()}};
@@ -161,6 +162,47 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, t, v, 4, indices, 6);
+}
+
+// A textured quad whose transform has no skew (every sprite that is only moved, scaled, flipped and rotated,
+// which is nearly all of them) is drawn with SDL's copy call. It is exact on every renderer; SDL's software
+// renderer maps textures onto large triangles unevenly, which showed as seams across full-screen pictures.
+bool Renderer::copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1,
+                              Color4B color) {
+    const Vec2 p0 = designToPixel(world.apply({local.minX(), local.minY()}));
+    const Vec2 p1 = designToPixel(world.apply({local.maxX(), local.minY()}));
+    const Vec2 p3 = designToPixel(world.apply({local.minX(), local.maxY()}));
+    const Vec2 ex = p1 - p0, ey = p3 - p0;  // the picture's x axis and its upward axis, in pixels
+    const float w = ex.length(), h = ey.length();
+    if (w < 1e-4f || h < 1e-4f) return true;  // nothing to see
+    if (std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * w * h) return false;  // skewed: triangles
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &texW, &texH);
+    int flip = SDL_FLIP_NONE;
+    if (uv0.x > uv1.x) {
+        std::swap(uv0.x, uv1.x);
+        flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (uv0.y > uv1.y) {
+        std::swap(uv0.y, uv1.y);
+        flip ^= SDL_FLIP_VERTICAL;
+    }
+    const double angle = std::atan2(ex.y, ex.x) * 180.0 / M_PI;  // clockwise on screen, as SDL takes it
+    // After the rotation the picture's top-to-bottom direction must run along -ey; otherwise it is mirrored.
+    const double rad = angle * M_PI / 180.0;
+    const double downX = -std::sin(rad), downY = std::cos(rad);
+    if (-(ey.x * downX + ey.y * downY) < 0) flip ^= SDL_FLIP_VERTICAL;
+    const SDL_Rect src{static_cast<int>(std::lround(uv0.x * texW)), static_cast<int>(std::lround(uv0.y * texH)),
+                       std::max(1, static_cast<int>(std::lround((uv1.x - uv0.x) * texW))),
+                       std::max(1, static_cast<int>(std::lround((uv1.y - uv0.y) * texH)))};
+    const Vec2 centre = (p1 + p3) * 0.5f;
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    SDL_RenderCopyExF(sdl_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    return true;
 }
 
 void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, BlendFunc blend) {

@@ -62,6 +62,7 @@ private:
     int screenW_ = 768, screenH_ = 1024;
     bool toTarget_ = false;
     void applyClip();
+    bool copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color);
     // While drawing into a target: the screen's design size and clips, given back by setTarget(null).
     float screenDesignW_ = 768, screenDesignH_ = 1024;
     std::vector<Rect> screenClips_;
