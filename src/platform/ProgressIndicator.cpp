@@ -99,18 +99,28 @@ void ProgressIndicator::drawSelf(Renderer& r, const Affine& world) {
     auto vertex = [&](Vec2 n) {
         return Vertex{world.apply({n.x * size.width, n.y * size.height}), {n.x, 1 - n.y}, color};
     };
-    constexpr int kSteps = 48;
-    const float sweep = p * 2 * static_cast<float>(M_PI);
-    const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * p)));
+    // Between two corners the border is one straight edge, so a fan through the corners is exact.
+    const float twoPi = 2 * static_cast<float>(M_PI);
+    const float sweep = p * twoPi;
+    float angles[6];
+    int count = 0;
+    angles[count++] = 0;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) {
+        float a = std::atan2(corner.x - c.x, corner.y - c.y);
+        if (a < 0) a += twoPi;
+        if (a > 0 && a < sweep) {
+            int j = count++;  // kept in order as they come
+            for (; j > 1 && angles[j - 1] > a; --j) angles[j] = angles[j - 1];
+            angles[j] = a;
+        }
+    }
+    angles[count++] = sweep;
     std::vector<Vertex> verts;
-    verts.reserve(steps * 3);
-    Vec2 prev = border(0);
-    for (int i = 1; i <= steps; ++i) {
-        const Vec2 next = border(sweep * i / steps);
+    verts.reserve(static_cast<size_t>(count) * 3);
+    for (int i = 1; i < count; ++i) {
         verts.push_back(vertex(c));
-        verts.push_back(vertex(prev));
-        verts.push_back(vertex(next));
-        prev = next;
+        verts.push_back(vertex(border(angles[i - 1])));
+        verts.push_back(vertex(border(angles[i])));
     }
     r.drawTriangles(tex, verts, blend);
 }

@@ -130,6 +130,19 @@ TEST_F(RenderTargetTest, ProgressIndicatorDrawsOnlyTheVisiblePart) {
     target->end();
     EXPECT_FALSE(lit(11, 50));
     EXPECT_TRUE(lit(30, 38));
+
+    // Radial: a clockwise sweep from twelve o'clock; a quarter is the top-right quarter.
+    auto pie = ProgressIndicator::create(Sprite::create("glass.png"));
+    pie->setPosition(32, 32);  // spans x 22..42, y 12..52
+    pie->setPercentage(25);
+    scene->addChild(pie, -1);
+    target->beginWithClear({0, 0, 0, 0});
+    target->drawNode(pie.get());
+    target->end();
+    EXPECT_TRUE(lit(40, 50));
+    EXPECT_TRUE(lit(34, 34));
+    EXPECT_FALSE(lit(24, 50));
+    EXPECT_FALSE(lit(40, 14));
 }
 
 // The picture shows on the screen from the frame after end(), and images drawn both offscreen and on the
