@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "DecorationHelpers.h"
 #include "Engine.h"
@@ -269,5 +270,70 @@ TEST(JuiceDecoration, CardButtons) {
         } else {
             EXPECT_TRUE(urls.empty());
         }
+    }
+}
+
+// Random taps, drags and second fingers at any moment, over every button of the scene: afterwards the scene can
+// still be finished the ordinary way (or it has left through one of its exits).
+TEST(JuiceDecoration, RandomTouchesNeitherBreakNorJamTheScene) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Game g(juice());
+        SKIP_WITHOUT_PICTURE(g, "itemButtons[1][2]");
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        std::vector<std::string> targets = {"jug", "glass", "categoryButtons[1]", "categoryButtons[2]", "nextButton",
+                                            "cameraButton", "photoNextButton", "photoRateButton", "servedGlass"};
+        for (int c = 1; c <= 2; ++c)
+            for (int n = 1; n <= 8; ++n) targets.push_back(idx("itemButtons", c, n));
+        // Points on the screen only, and clear of the settings corner.
+        auto somewhere = [&]() -> eng::Vec2 {
+            eng::Vec2 p = g.centre(targets[pick(int(targets.size()))]);
+            if (pick(4) == 0 || p.x < 0 || p.x > 768 || p.y < 0 || p.y > 900)
+                return {float(pick(768)), float(pick(900))};
+            return p;
+        };
+        while (g.time() < 60 && g.scene() == "Juice_S3") {
+            eng::Vec2 a = somewhere(), b = somewhere();
+            switch (pick(4)) {
+                case 0: g.tap(a.x, a.y); break;
+                case 1:
+                    if (pick(3) == 0) a = g.centre("jug");
+                    g.drag(a.x, a.y, b.x, b.y, 0.05 + pick(40) / 60.0);
+                    break;
+                case 2:  // a second finger comes and goes while the first one moves
+                    g.down(a.x, a.y, 0);
+                    g.down(b.x, b.y, 1);
+                    g.move(b.x, b.y, 0);
+                    g.up(a.x, a.y, 1);
+                    g.up(b.x, b.y, 0);
+                    break;
+                default: g.run(pick(90) / 60.0); break;
+            }
+        }
+        if (g.scene() != "Juice_S3") {
+            EXPECT_TRUE(g.scene() == "Juice_S4" || g.scene() == "LevelScreen") << g.scene();
+            continue;
+        }
+        g.run(6.0);  // every running animation has ended
+        if (opacity(g, "jug") == 255) {
+            eng::Vec2 jug = g.centre("jug"), glass = g.centre("glass");
+            g.down(jug.x, jug.y);
+            g.move(glass.x, glass.y);
+            g.up(glass.x, glass.y);
+            g.run(5.3);
+        }
+        if (!g.node("photoShade")->isVisible()) {
+            openPanel(g, 1);
+            tapItem(g, 1, 2);
+            openPanel(g, 2);
+            tapItem(g, 2, 2);
+            g.run(2.2);
+            g.tapNode("nextButton");
+        } else {
+            g.tapNode("photoNextButton");
+        }
+        g.run(0.3);
+        EXPECT_EQ(g.scene(), "Juice_S4");
     }
 }
