@@ -126,6 +126,14 @@ void Engine::applyPendingScene() {
         trace().event("scene.run", {{"scene", next->sceneName()}});
         return;
     }
+    if (outgoing_ && next == outgoing_) {
+        // Back to the scene that was fading out: the fade is called off.
+        discardScene(std::move(running_));
+        running_ = std::move(outgoing_);
+        fadeLength_ = fadeElapsed_ = 0;
+        trace().event("scene.run", {{"scene", running_->sceneName()}});
+        return;
+    }
     if (outgoing_) {
         // Asked during a fade: the new scene takes the incoming one's place.
         discardScene(std::move(running_));

@@ -311,3 +311,17 @@ TEST_F(ScenesTest, TraceLinesGoToTheFileWithTimeAndKindFirst) {
     ASSERT_EQ(probe.size(), 1u);  // kept in memory as well
     EXPECT_EQ(probe[0]["b"], "x");
 }
+
+TEST_F(ScenesTest, ReplacingBackToTheOutgoingSceneCallsTheFadeOff) {
+    Counter stays(*scene);
+    Scene* original = scene.get();
+    Engine::get().replaceScene(NamedScene::make("Brief"), 1.0f);
+    frames(10);
+    Engine::get().replaceScene(scene);
+    frames(1);
+    EXPECT_FALSE(Engine::get().isFading());
+    EXPECT_EQ(Engine::get().getRunningScene(), original);
+    EXPECT_TRUE(original->isRunning());
+    frames(60);
+    EXPECT_EQ(stays.scheduled, 71);
+}
