@@ -5,7 +5,8 @@
 //    shorter way of a rotate-to, are read when that step begins);
 //  * an action run during a frame makes its first step in the same frame with no time elapsed, so instant steps
 //    (call-back, show, hide, place, zero-length moves) at its head run in that frame; time then advances with
-//    the frame loop, 1/60 s a frame;
+//    the frame loop, 1/60 s a frame; an action run between frames (a scene built before it runs, a test's set-up)
+//    gets a whole frame interval in the next frame, so a 0.5 s move run then ends 30 frames later;
 //  * a sequence hands the time left over by one step to the next step, so a call-back after a 0.5 s move runs in
 //    the frame in which 0.5 s is reached, and instant steps in a row run in order in the same frame;
 //  * a spawn lasts as long as its longest member; repeat-forever restarts its action with the leftover time;
