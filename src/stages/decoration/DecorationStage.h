@@ -4,8 +4,20 @@
 // menu, rate and next buttons.
 //
 // A dish fills DecorationValues (its categories, cell width, timings and the few rules in which it differs)
-// in its constructor and overrides the hooks for what only it has (its food, the juice's pour, extra photo
-// copies). Everything else lives here once.
+// and the stage values (next scene, ad before it) in its constructor, and overrides the hooks for what only it
+// has (its food, the juice's pour, extra photo copies). Everything else lives here once. A plate dish needs
+// little more than:
+//
+//     Pancake_S3::Pancake_S3() {
+//         values.nextScene = "Pancake_S4";
+//         values.adBeforeNext = Ad::Full;
+//         decoration.categories = {{.button = "BT_plate.png", .startX = 234, .restX = 234, ...}, ...};
+//         decoration.rateButtonSound = true;
+//     }
+//     void Pancake_S3::buildDish() { /* the pancake, a child of decorSprites[1] */ }
+//     void Pancake_S3::buildPhotoContents() { addPhotoDecorCopies(); /* the pancake's copy */ }
+//
+// and init() of this class builds the scene.
 #pragma once
 
 #include <array>
@@ -76,7 +88,6 @@ public:
     void RateUsLink();
 
     int categoryCount() const { return static_cast<int>(decoration.categories.size()); }
-    int getCurrentPanel() const { return currentPanel; }
 
 protected:
     DecorationValues decoration;
