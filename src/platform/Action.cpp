@@ -285,10 +285,7 @@ public:
     }
     void start(Node* t) override {
         IntervalAction::start(t);
-        for (auto& m : members_) {
-            m->start(t);
-            if (halted()) return;
-        }
+        for (auto& m : members_) m->start(t);
     }
     double step(double dt) override {
         if (done_) return dt;

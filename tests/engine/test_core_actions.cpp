@@ -278,3 +278,23 @@ TEST_F(ActionsTest, RunningTheSameActionObjectAgainRestartsIt) {
     frames(15);
     EXPECT_FLOAT_EQ(n->getPositionX(), 90);
 }
+
+TEST_F(ActionsTest, CallBackThatStopsItsNodeAndRunsANewAnimationOnIt) {
+    // The common "stop what you do, do this instead" from inside the node's own sequence.
+    auto n = box(0, 0, 10, 10);
+    int tail = 0;
+    n->runAction(act::sequence({act::delay(0.1f), act::callBack([&, self = n.get()] {
+                                    self->stopAllActions();
+                                    self->runAction(act::spawn({act::moveBy(0.5f, {50, 0}), act::scaleTo(0.5f, 2)}));
+                                    self->runAction(act::sequence({act::callBack([&] { ++tail; }), act::fadeOut(0.5f)}));
+                                }),
+                                act::callBack([&] { tail += 100; })}));
+    frames(6);
+    EXPECT_EQ(tail, 1);  // the new sequence's head ran in the same frame, the old sequence's tail never
+    EXPECT_EQ(n->getNumberOfRunningActions(), 2);
+    frames(30);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 50);
+    EXPECT_FLOAT_EQ(n->getScale(), 2);
+    EXPECT_EQ(n->getOpacity(), 0);
+    EXPECT_EQ(tail, 1);
+}
