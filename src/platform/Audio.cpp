@@ -209,6 +209,13 @@ void Audio::stopAllEffects() {
     impl_->channelOf.clear();
 }
 
+bool Audio::preloadEffect(const std::string& file) {
+    if (!open_ || impl_->chunks.count(file)) return false;
+    Mix_Chunk* c = Mix_LoadWAV(Engine::get().assetPath(file).c_str());
+    if (c) impl_->chunks.emplace(file, c);
+    return c != nullptr;
+}
+
 bool Audio::isEffectPlaying(unsigned id) const {
     if (!open_) return false;
     auto it = impl_->channelOf.find(id);

@@ -32,6 +32,9 @@ public:
     void stopEffect(unsigned id);  // traces "sfx.stop" {id}
     void stopAllEffects();         // traces "sfx.stopall"
     bool isEffectPlaying(unsigned id) const;
+    // Decodes an effect ahead of its first play (the host does this in idle time); quiet about failures, which
+    // the first real play reports. False when there is nothing (more) to do for this file.
+    bool preloadEffect(const std::string& file);
 
 private:
     struct Impl;

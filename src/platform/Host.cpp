@@ -8,9 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "Audio.h"
 #include "Engine.h"
@@ -25,19 +31,25 @@ constexpr int kDesignW = 768, kDesignH = 1024;
 
 double seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-// Update and draw time of frames, printed at exit when TAVOLETTE_FRAME_STATS is set.
+// Update and draw time of frames, printed at exit when TAVOLETTE_FRAME_STATS is set (to 2: every slow frame too).
 struct FrameStats {
     long frames = 0;
     double total = 0, worst = 0;
-    void add(double s) {
+    bool verbose = std::getenv("TAVOLETTE_FRAME_STATS") && std::string(std::getenv("TAVOLETTE_FRAME_STATS")) == "2";
+    void add(double s, double update) {
+        if (verbose && s > 0.008)
+            std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms)\n", frames,
+                         Engine::get().getTime(), s * 1000.0, update * 1000.0);
         ++frames;
         total += s;
         worst = std::max(worst, s);
     }
+    double worstBusy = 0;  // update, draw and decoding ahead
+    void addBusy(double s) { worstBusy = std::max(worstBusy, s); }
     void print() const {
         if (!std::getenv("TAVOLETTE_FRAME_STATS") || frames == 0) return;
-        std::fprintf(stderr, "frames: %ld, update+draw mean %.2f ms, worst %.2f ms\n", frames,
-                     total / frames * 1000.0, worst * 1000.0);
+        std::fprintf(stderr, "frames: %ld, update+draw mean %.2f ms, worst %.2f ms; with decoding ahead worst %.2f ms\n",
+                     frames, total / frames * 1000.0, worst * 1000.0, std::max(worst, worstBusy) * 1000.0);
     }
 };
 
@@ -67,6 +79,105 @@ bool saveScreenshot(Renderer& r, const std::string& file, std::string& error) {
     SDL_FreeSurface(shot);
     return ok;
 }
+
+// Decoding a picture takes up to 20 ms and a new scene asks for dozens at once. A windowed run therefore
+// decodes the pack's pictures ahead on a worker thread; the frame loop hands them to the texture cache (and
+// makes their GPU copies) and decodes the short sounds, in the time left over in each frame. The caches keep
+// whatever was used anyway, so this only reaches that size sooner. Headless runs skip it.
+class Prefetch {
+public:
+    ~Prefetch() { stop(); }
+
+    void start(const std::string& dir) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const std::string name = it->path().filename().string(), ext = it->path().extension().string();
+            if (ext == ".png") images_.push_back(name);
+            // Long files are music, streamed rather than decoded whole.
+            else if ((ext == ".mp3" || ext == ".wav" || ext == ".ogg") && it->file_size(ec) < 512 * 1024)
+                sounds_.push_back(name);
+        }
+        std::sort(images_.begin(), images_.end());
+        std::sort(sounds_.begin(), sounds_.end());
+        if (images_.empty()) return;
+        IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
+        dir_ = dir;
+        worker_ = std::thread([this] { decodeAll(); });
+    }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (worker_.joinable()) worker_.join();
+        for (auto& [file, surface] : ready_) SDL_FreeSurface(surface);
+        ready_.clear();
+    }
+
+    bool done() const { return imagesDone_ && nextSound_ >= sounds_.size(); }
+
+    // Does one piece of work; returns false when there was none to do right now.
+    bool step(Renderer& r) {
+        auto& engine = Engine::get();
+        std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!ready_.empty()) {
+                item = std::move(ready_.front());
+                ready_.pop_front();
+            } else if (finished_ || images_.empty()) {
+                imagesDone_ = true;
+            }
+        }
+        if (item.second) {
+            wake_.notify_all();
+            engine.textures().adopt(item.first, item.second);
+            if (auto tex = engine.textures().get(item.first)) r.prepare(tex.get());
+            return true;
+        }
+        if (nextSound_ < sounds_.size()) {
+            engine.audio().preloadEffect(sounds_[nextSound_++]);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void decodeAll() {
+        for (const auto& name : images_) {
+            {
+                // A few pictures ahead at most: the frame loop takes them as it has time.
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || ready_.size() < 4; });
+                if (stopping_) break;
+            }
+            SDL_Surface* rgba = nullptr;
+            if (SDL_Surface* loaded = IMG_Load((dir_ + "/" + name).c_str())) {
+                rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(loaded);
+            }
+            if (!rgba) continue;  // the game's own load reports it
+            std::lock_guard<std::mutex> lock(mutex_);
+            ready_.emplace_back(name, rgba);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+    }
+
+    std::string dir_;
+    std::vector<std::string> images_, sounds_;
+    size_t nextSound_ = 0;
+    bool imagesDone_ = false;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<std::string, SDL_Surface*>> ready_;
+    bool stopping_ = false, finished_ = false;
+};
 
 // Where the window puts its picture and how its input maps into design space.
 struct Window {
@@ -323,7 +434,13 @@ int runHost(Application& app, const HostConfig& config) {
             return 1;
         }
     }
-    if (!headless && SDL_GetNumVideoDisplays() < 1) {
+    // SDL falls back to its offscreen driver when there is no screen; that counts as a display only when
+    // asked for by name (SDL_VIDEODRIVER=offscreen, as the tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool standIn = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    const bool askedFor = standIn && asked && SDL_strcasestr(asked, driver) != nullptr;
+    if (!headless && (SDL_GetNumVideoDisplays() < 1 || (standIn && !askedFor))) {
         std::fprintf(stderr, "No display found: %s needs a screen to open its window.\n"
                              "To run without a window, add --headless (with --script FILE to play a script).\n",
                      config.title.c_str());
@@ -373,10 +490,13 @@ int runHost(Application& app, const HostConfig& config) {
             if (!script->beforeFrame()) break;
             const Uint64 t0 = SDL_GetPerformanceCounter();
             engine.tick();
-            stats.add(seconds(SDL_GetPerformanceCounter() - t0));
+            const double update = seconds(SDL_GetPerformanceCounter() - t0);
+            stats.add(update, update);
         }
     } else {
         // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping.
+        Prefetch prefetch;
+        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch.start(engine.assetsDir());
         Uint64 next = SDL_GetPerformanceCounter();
         const Uint64 freq = SDL_GetPerformanceFrequency();
         while (!events.quitRequested && !engine.hasEnded()) {
@@ -388,8 +508,14 @@ int runHost(Application& app, const HostConfig& config) {
             if (engine.isLoopRunning()) {
                 const Uint64 t0 = SDL_GetPerformanceCounter();
                 engine.tick();
+                const Uint64 t1 = SDL_GetPerformanceCounter();
                 drawFrame(renderer);
-                stats.add(seconds(SDL_GetPerformanceCounter() - t0));
+                stats.add(seconds(SDL_GetPerformanceCounter() - t0), seconds(t1 - t0));
+                // Spare time goes to decoding ahead; a file is started only while most of the frame is left.
+                while (!prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
+                       prefetch.step(renderer)) {
+                }
+                stats.addBusy(seconds(SDL_GetPerformanceCounter() - t0));
                 SDL_RenderPresent(w.sdl);
             }
             const Uint64 step = static_cast<Uint64>(interval * static_cast<double>(freq));

@@ -38,6 +38,8 @@ public:
     // Tells the renderer that an SDL renderer is about to be destroyed: GPU copies made for it are forgotten
     // and never used or freed again. The host calls this before SDL_DestroyRenderer.
     static void forgetRenderer(SDL_Renderer* sdl);
+    // Makes the image's GPU copy now rather than at its first draw (idle-time preparation).
+    void prepare(Texture* tex) { if (sdl_) gpuCopy(tex); }
 
     // Draws the texture's sub-rectangle (uv0..uv1) on the transformed local rectangle `local`.
     void drawQuad(Texture* tex, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color,
