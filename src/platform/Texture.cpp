@@ -45,4 +45,18 @@ void TextureCache::dropGpuCopies() {
 
 void TextureCache::clear() { cache_.clear(); }
 
+void TextureCache::adopt(const std::string& file, SDL_Surface* rgba) {
+    if (!rgba) return;
+    if (file.empty() || cache_.count(file)) {
+        SDL_FreeSurface(rgba);
+        return;
+    }
+    auto tex = std::make_shared<Texture>();
+    tex->file = file;
+    tex->width = rgba->w;
+    tex->height = rgba->h;
+    tex->surface = rgba;
+    cache_[file] = tex;
+}
+
 }  // namespace eng

@@ -26,6 +26,9 @@ public:
     void clear();
     // Destroys every GPU copy (call before the renderer they belong to goes away); the images stay loaded.
     void dropGpuCopies();
+    // Takes an RGBA32 surface decoded ahead of time (the windowed host decodes the pack on a worker thread) as
+    // the image of `file`, unless the file is cached already; the cache owns the surface either way.
+    void adopt(const std::string& file, SDL_Surface* rgba);
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
