@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(AllDishes, LoadingRoutes,
                          ::testing::Values(Route{0, "MainScreen", false}, Route{1, "Juice_S1", false},
                                            Route{2, "EggToast_S1", false}, Route{3, "Pancake_S1", false},
                                            Route{4, "Omlet_S1", false}, Route{5, "BaconHam_S1", false},
-                                           Route{10, "LevelScreen", true}));
+                                           Route{10, "LevelScreen", true}),
+                         [](const auto& info) { return std::string("LEVELNO_") + std::to_string(info.param.level); });
 
 TEST(LoadingScreen, UnknownLevelKeepsTheFullBar) {
     for (int level : {7, -1, 11}) {
