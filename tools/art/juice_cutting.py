@@ -680,31 +680,51 @@ def apple_whole(svg, sw=4.5):
     return "\n".join(out)
 
 
+def apple_path_at(cx, cy, sx, sy):
+    """The apple's outline, moved to (cx, cy) and scaled by (sx, sy)."""
+    import re
+    return re.sub(r"(-?[\d.]+),(-?[\d.]+)",
+                  lambda m: "%s,%s" % (f((float(m.group(1)) - 85) * sx + cx),
+                                       f((float(m.group(2)) - 88) * sy + cy)),
+                  apple_path())
+
+
 def apple_face(cx, cy, rx, ry, rot, sw=4.5):
+    """An apple cut from stem to bottom: cream flesh in the apple's own shape,
+    the core and two seeds in the middle."""
     out = ['<g transform="translate(%s %s) rotate(%s)">' % (f(cx), f(cy), f(rot))]
-    out.append('<ellipse rx="%s" ry="%s" fill="#e8483b" %s/>' % (f(rx), f(ry), stroke(sw)))
-    out.append('<ellipse rx="%s" ry="%s" fill="#fff4dc"/>' % (f(rx - 5), f(ry - 5)))
+    out.append('<path d="%s" fill="#e8483b" %s/>' % (apple_path_at(0, 0, rx / 80, ry / 74), stroke(sw)))
+    out.append('<path d="%s" fill="#fff4dc"/>' % apple_path_at(0, 1, (rx - 5) / 80, (ry - 6) / 74))
     out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#f7e7b8"/>'
-               % (f(rx * 0.1), f(ry * 0.15), f(rx * 0.6), f(ry * 0.6)))
-    # core: a soft star and seeds
-    star = []
-    for i in range(10):
-        a = -math.pi / 2 + math.pi * i / 5
-        r = 0.34 if i % 2 == 0 else 0.16
-        star.append((rx * r * math.cos(a), ry * r * math.sin(a)))
-    out.append('<path d="%s" fill="#f2d9a6" stroke="#e8c98a" stroke-width="1.5"/>' % smooth_closed(star))
-    for i in range(5):
-        a = -math.pi / 2 + 2 * math.pi * i / 5
-        sx, sy = rx * 0.22 * math.cos(a), ry * 0.22 * math.sin(a)
-        out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#7d4a22" '
-                   'transform="rotate(%s %s %s)"/>'
-                   % (f(sx), f(sy), f(max(2, rx * 0.06)), f(max(3, ry * 0.06)),
-                      f(math.degrees(a) + 90), f(sx), f(sy)))
+               % (f(rx * 0.15), f(ry * 0.2), f(rx * 0.55), f(ry * 0.55)))
+    # the core: an almond from the stem dip to near the bottom
+    out.append('<path d="M0,%s C%s,%s %s,%s 0,%s C%s,%s %s,%s 0,%s Z" fill="#f2d9a6" '
+               'stroke="#e0bf80" stroke-width="1.5"/>'
+               % (f(-ry * 0.45), f(rx * 0.42), f(-ry * 0.3), f(rx * 0.42), f(ry * 0.3), f(ry * 0.5),
+                  f(-rx * 0.42), f(ry * 0.3), f(-rx * 0.42), f(-ry * 0.3), f(-ry * 0.45)))
+    out.append('<path d="M0,%s L0,%s" stroke="#e0bf80" stroke-width="1.5" stroke-linecap="round"/>'
+               % (f(-ry * 0.7), f(-ry * 0.45)))
+    for side in (-1, 1):
+        sx, sy = side * rx * 0.16, -ry * 0.02
+        out.append('<path d="M%s,%s q%s,%s 0,%s q%s,%s 0,%s Z" fill="#7d4a22"/>'
+                   % (f(sx), f(sy - ry * 0.14), f(rx * 0.2), f(ry * 0.12), f(ry * 0.26),
+                      f(-rx * 0.2), f(-ry * 0.12), f(-ry * 0.26)))
+        out.append('<circle cx="%s" cy="%s" r="1.2" fill="#ffffff" opacity="0.7"/>'
+                   % (f(sx - 1), f(sy)))
     out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#ffffff" opacity="0.7" '
-               'transform="rotate(-20 %s %s)"/>' % (f(-rx * 0.45), f(-ry * 0.5), f(rx * 0.16),
-                                                    f(ry * 0.1), f(-rx * 0.45), f(-ry * 0.5)))
+               'transform="rotate(-20 %s %s)"/>' % (f(-rx * 0.45), f(-ry * 0.45), f(rx * 0.16),
+                                                    f(ry * 0.1), f(-rx * 0.45), f(-ry * 0.45)))
     out.append('</g>')
     return "".join(out)
+
+
+def apple_back(cx, cy, rx, ry, fill):
+    return '<path d="%s" fill="%s" %s/>' % (apple_path_at(cx, cy, rx / 80, ry / 74), fill, stroke(4.5))
+
+
+def ellipse_back(cx, cy, rx, ry, fill):
+    return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" %s/>' % (
+        f(cx), f(cy), f(rx), f(ry), fill, stroke(4.5))
 
 
 def melon_whole(svg, sw=4.5):
@@ -750,12 +770,12 @@ def melon_face(cx, cy, rx, ry, rot, sw=4.5):
     return "".join(out)
 
 
-HALVED = {2: (orange_whole, orange_face, "#ff9a2e", "#e0701a"),
-          3: (apple_whole, apple_face, "#e8483b", "#b82d2a"),
-          6: (melon_whole, melon_face, "#4f9a2a", "#2f7a22")}
+HALVED = {2: (orange_whole, orange_face, ellipse_back, "#e0701a"),
+          3: (apple_whole, apple_face, apple_back, "#b82d2a"),
+          6: (melon_whole, melon_face, ellipse_back, "#2f7a22")}
 
 
-def halves(svg, face, skin, skin_shade):
+def halves(svg, face, back, skin_shade):
     """Both halves opened like a book, their cut faces turned to the viewer."""
     shadow(svg, 85, 156, 76, 8)
     out = []
@@ -763,21 +783,20 @@ def halves(svg, face, skin, skin_shade):
         cx = 85 + side * 40
         rot = side * 7
         # the skin's back, showing beyond the face on the outer side
-        out.append('<g transform="rotate(%s %s 85)">'
-                   '<ellipse cx="%s" cy="88" rx="35" ry="74" fill="%s" %s/></g>'
-                   % (f(rot), f(cx), f(cx + side * 4), skin_shade, stroke(4.5)))
+        out.append('<g transform="rotate(%s %s 85)">%s</g>'
+                   % (f(rot), f(cx), back(cx + side * 4, 88, 35, 74, skin_shade)))
         out.append(face(cx, 84, 33, 74, rot))
     return "\n".join(out)
 
 
 def make_halved():
-    for n, (whole, face, skin, shade) in HALVED.items():
+    for n, (whole, face, back, shade) in HALVED.items():
         s = Svg("Juice_cutting_%d_1" % n, HW, HW, "h%d" % n)
         shadow(s, 88, 160, 66, 7)
         s.add(whole(s))
         s.write()
         s = Svg("Juice_cutting_%d_2" % n, HW, HW, "hh%d" % n)
-        s.add(halves(s, face, skin, shade))
+        s.add(halves(s, face, back, shade))
         s.write()
 
 
