@@ -16,21 +16,21 @@ namespace {
 
 int fixturePlate = 1, fixtureSauce = 1, fixtureSnacks = 1;
 
-// A three-category plate dish with the usual timings; its rate button taps and its card's Next gives the
-// settings back, so both of those rules are seen.
+// A three-category plate dish with the usual timings, shown with the juice thumbnails; its rate button taps
+// and its card's Next gives the settings back, so both of those rules are seen.
 class DecorationFixture : public DecorationStage {
 public:
     DecorationFixture() {
         values.nextScene = "LevelScreen";
         values.adBeforeNext = Ad::Full;
         decoration.categories = {
-            {.button = "BT_plate.png", .startX = 234, .restX = 234, .thumbnails = "Deco_Plate_Pnl_%d.png",
+            {.button = "BT_plate.png", .startX = 234, .restX = 234, .thumbnails = "Juice3_Pnl_1_%d.png",
              .chosenImage = "Deco_Plate_Use_%d.png", .voice = "dec_Plate.mp3", .choice = &fixturePlate,
              .decorPosition = {224, 500}, .decorImage = "Omlet3_plate.png"},
-            {.button = "BT_sauce.png", .startX = 384, .restX = 384, .thumbnails = "Deco_Souce_Pnl_%d.png",
+            {.button = "BT_sauce.png", .startX = 384, .restX = 384, .thumbnails = "Juice3_Pnl_2_%d.png",
              .chosenImage = "Deco_Souce_Use_%d.png", .voice = "dec_Sauce.mp3", .choice = &fixtureSauce,
              .decorPosition = {593, 430}, .decorZ = 0, .decorImage = "", .decorVisible = false},
-            {.button = "BT_snacks.png", .startX = 535, .restX = 534, .thumbnails = "Deco_Snacks_Pnl_%d.png",
+            {.button = "BT_snacks.png", .startX = 535, .restX = 534, .thumbnails = "Juice3_Pnl_1_%d.png",
              .chosenImage = "Deco_Snake_Use_%d.png", .voice = "dec_Snacks.mp3", .choice = &fixtureSnacks,
              .decorPosition = {593, 605}, .decorZ = 0, .decorImage = "", .decorVisible = false},
         };
