@@ -128,7 +128,7 @@ TEST(JuicePour, AJugLetGoElsewhereGoesHomeAndOnlyItsOwnFingerCarriesIt) {
 }
 
 TEST(JuiceDecoration, ChoicesDressTheGlassButTheCardWaitsForTheCamera) {
-    Game g(juice());
+    Game g({.start = "Juice_S3", .sets = {{"FRUITENO", "2"}, {"JSTRAW", "7"}}});  // 7: the previous visit's straw
     SKIP_WITHOUT_PICTURE(g, "itemButtons[1][2]");
     SKIP_WITHOUT_PICTURE(g, "itemButtons[2][2]");
     pourJuice(g);
@@ -146,7 +146,7 @@ TEST(JuiceDecoration, ChoicesDressTheGlassButTheCardWaitsForTheCamera) {
     tapItem(g, 2, 6);
     EXPECT_EQ(JSTRAW, 6);
     EXPECT_EQ(g.node("decorSprites[2]")->imageName(), "Juice3_use_2_6.png");
-    EXPECT_EQ(g.node("photoStraw")->imageName(), "Juice3_use_2_2.png");  // as built: the previous visit's straw
+    EXPECT_EQ(g.node("photoStraw")->imageName(), "Juice3_use_2_7.png");  // as built at the start
     EXPECT_FALSE(g.node("decorSprites[1]")->isVisible());
     g.run(0.2);
     EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 0u);  // the sticker is still missing
