@@ -536,6 +536,11 @@ int runHost(Application& app, const HostConfig& config) {
     setBrowserAllowed(false);
     closeWindow(w);
     SDL_QuitSubSystem(subsystems);
+    if (headless) {
+        // Back to what the environment says, for whatever runs in this process next.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
     if (!config.trace.empty()) engine.trace().close();
     return exitCode;
 }

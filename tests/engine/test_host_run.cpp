@@ -143,3 +143,15 @@ TEST_F(HostRunTest, ExitCodes) {
     EXPECT_EQ(runHost(app, withScript("wait 0.1\nquit\nwait 5\n")), 0);
     EXPECT_EQ(Engine::get().getFrame(), 6u);
 }
+
+TEST_F(HostRunTest, WindowedRunPlaysTheScriptInRealTime) {
+    // SDL_VIDEODRIVER=offscreen, asked for by name, stands in for a screen here.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    HostConfig c = withScript("wait 0.25\nquit\n");
+    c.headless = false;
+    const Uint64 start = SDL_GetTicks64();
+    ASSERT_EQ(runHost(app, c), 0);
+    EXPECT_GE(SDL_GetTicks64() - start, 200u);  // paced to 60 frames a second, not as fast as possible
+    EXPECT_EQ(Engine::get().getFrame(), 15u);
+    EXPECT_FALSE(isBrowserAllowed());  // allowed only while the window was open
+}
