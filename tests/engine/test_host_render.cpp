@@ -87,6 +87,31 @@ TEST(Renderer, RotatedQuadLandsWhereTheTransformPutsIt) {
     EXPECT_TRUE(isColor(canvas.at(384, 630), 0, 0, 0));
 }
 
+TEST(Renderer, TurnedQuadHasNoSeamBetweenItsTriangles) {
+    Canvas canvas(768, 1024);
+    auto tex = redBlue();
+    SDL_FillRect(tex->surface, nullptr, SDL_MapRGBA(tex->surface->format, 255, 255, 255, 255));
+    const Vec2 c{384, 512};
+    const Affine world = rotateAround(c, 30);
+    const Rect local(234, 412, 300, 200);
+    canvas.r.drawQuad(tex.get(), world, local, {0, 0}, {1, 1}, {255, 255, 255, 255}, BlendFunc::Normal);
+    // Every pixel more than two pixels inside the turned rectangle is painted, the diagonal included.
+    const Affine back = world.inverse();
+    int inside = 0, unpainted = 0;
+    for (int py = 0; py < 1024; ++py)
+        for (int px = 0; px < 768; ++px) {
+            const Vec2 d = canvas.r.pixelToDesign({px + 0.5f, py + 0.5f});
+            const Vec2 l = back.apply(d);
+            if (l.x < local.minX() + 2 || l.x > local.maxX() - 2 || l.y < local.minY() + 2 || l.y > local.maxY() - 2)
+                continue;
+            ++inside;
+            const SDL_Color p = canvas.at(d.x, d.y);
+            if (p.r < 250 || p.g < 250 || p.b < 250) ++unpainted;
+        }
+    EXPECT_GT(inside, 50000);
+    EXPECT_EQ(unpainted, 0);
+}
+
 TEST(Renderer, DesignSpaceIsYUpAndStretchedToTheOutput) {
     Canvas canvas(200, 100);  // not 3:4: both axes are stretched on their own
     canvas.r.fillRect(Rect(0, 0, 384, 512), {0, 255, 0, 255});  // the bottom-left quarter
