@@ -458,10 +458,10 @@ def mango_skin(svg, sw=4.5):
     out.append('<path d="M0,120 Q125,150 250,112 L250,160 L0,160 Z" fill="#e0701a" opacity="0.35"/>')
     out.append('</g>')
     out.append('<path d="%s" fill="none" %s/>' % (d, stroke(sw)))
-    out.append('<path d="M40,36 Q90,12 150,18" fill="none" stroke="#ffffff" stroke-width="9" '
+    out.append('<path d="M46,42 Q92,22 146,26" fill="none" stroke="#ffffff" stroke-width="9" '
                'stroke-linecap="round" opacity="0.65"/>')
-    out.append('<circle cx="170" cy="24" r="4" fill="#ffffff" opacity="0.7"/>')
-    out.append('<circle cx="182" cy="30" r="2.5" fill="#ffffff" opacity="0.7"/>')
+    out.append('<circle cx="166" cy="30" r="4" fill="#ffffff" opacity="0.7"/>')
+    out.append('<circle cx="178" cy="36" r="2.5" fill="#ffffff" opacity="0.7"/>')
     # stem and leaf at the left end
     out.append('<path d="M12,58 q-4,-8 2,-14" fill="none" stroke="%s" stroke-width="9" stroke-linecap="round"/>' % O)
     out.append('<path d="M12,58 q-4,-8 2,-14" fill="none" stroke="#7d4a22" stroke-width="4" stroke-linecap="round"/>')
@@ -607,7 +607,7 @@ def make_mango():
     s.add(mango_dice(s, 1.0))
     s.write()
     s = Svg("Juice_mango_cutting_21", MAN_W, MAN_H, "mc21_")
-    s.add(mango_dice(s, 0.0))
+    s.add(mango_dice(s, 0.3))
     s.write()
 
 
