@@ -410,6 +410,17 @@ int runHost(Application& app, const HostConfig& config) {
         std::fprintf(stderr, "cannot write the trace file %s\n", config.trace.c_str());
         return 2;
     }
+    // On every way out: the trace is closed and the driver hints go back to what the environment says.
+    struct Leave {
+        bool headless, traced;
+        ~Leave() {
+            if (headless) {
+                SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+                SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+            }
+            if (traced) Engine::get().trace().close();
+        }
+    } leave{headless, !config.trace.empty()};
     if (!config.assetsDir.empty()) engine.setAssetsDir(config.assetsDir);
 
     if (headless) {
@@ -536,12 +547,6 @@ int runHost(Application& app, const HostConfig& config) {
     setBrowserAllowed(false);
     closeWindow(w);
     SDL_QuitSubSystem(subsystems);
-    if (headless) {
-        // Back to what the environment says, for whatever runs in this process next.
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    }
-    if (!config.trace.empty()) engine.trace().close();
     return exitCode;
 }
 
