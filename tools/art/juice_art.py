@@ -928,7 +928,7 @@ STRAWS = {
     3: dict(kind="umbrella", base="#ffd447", stripe="#ffffff", extra="#ff6f8e"),
     4: dict(kind="spiral", base="#9b6ad1", stripe="#ffffff"),
     5: dict(kind="lemon", base="#7cc543", stripe="#ffffff"),
-    6: dict(kind="striped", base="#ffd447", stripe="#ff9a2e"),
+    6: dict(kind="striped", base="#ffffff", stripe="#ff9a2e"),
     7: dict(kind="bendy", base="#ff6f8e", stripe="#ffe1ea"),
     8: dict(kind="star", base="#6cc6ee", stripe="#ffd447"),
 }
@@ -1044,32 +1044,34 @@ def make_straws():
 # ---------------------------------------------------------------------------------------------
 # Panel thumbnails 100 x 84 and the two category buttons.
 
-TH_W, TH_H = 100, 84
+TH_W, TH_H = 110, 84
 
 
-def tile(pic, fill="#fff4dc", ring="#ffb3c7"):
-    pic.add('<rect x="4" y="6" width="92" height="76" rx="18" fill="%s" opacity="0.25"/>' % INK)
-    pic.add('<rect x="2.5" y="2.5" width="95" height="76" rx="18" fill="%s" stroke="%s" stroke-width="3"/>' % (fill, INK))
-    pic.add('<rect x="8" y="8" width="84" height="65" rx="13" fill="none" stroke="%s" stroke-width="3" '
-            'stroke-dasharray="6 5"/>' % ring)
+def tile(pic, top, bottom, lip):
+    """A list tile like the fruit list's: a lip below, a light face, a shine bar."""
+    pic.add('<rect x="2" y="6" width="106" height="76" rx="20" fill="%s" opacity="0.25"/>' % INK)
+    pic.add('<rect x="2" y="6" width="106" height="74" rx="20" fill="%s" stroke="%s" stroke-width="3"/>' % (lip, INK))
+    pic.add('<rect x="2" y="2" width="106" height="74" rx="20" fill="%s" stroke="%s" stroke-width="3"/>' % (
+        vgrad(pic, "t", top, bottom), INK))
+    pic.add('<rect x="14" y="6" width="82" height="10" rx="5" fill="#ffffff" opacity="0.6"/>')
 
 
 def make_thumbnails():
     for k in range(1, 9):
         pic = Pic("Juice3_Pnl_1_%d" % k, TH_W, TH_H, "ps%d" % k)
-        tile(pic, ring="#ffb3c7")
-        pic.add(sticker(k, 50, 41, 0.78))
+        tile(pic, "#fff0f4", "#ffc4d3", "#f07fa0")
+        pic.add(sticker(k, 55, 41, 0.78))
         write(OUT_DECO, pic)
     for k, st in STRAWS.items():
         pic = Pic("Juice3_Pnl_2_%d" % k, TH_W, TH_H, "pw%d" % k)
-        tile(pic, ring=SKY_HI)
+        tile(pic, "#fffaf0", "#f7e2b8", "#d99a5b")
         inner = Pic("x", STRAW_W, STRAW_H, "pw%di" % k)
         make_straw_picture(k, st, inner)
         pic.defs.extend(inner.defs)
-        # lay the straw across the tile
-        cp = clip(pic, "t", '<rect x="5" y="5" width="90" height="71" rx="15"/>')
-        pic.add('<g %s><g transform="translate(48 50) rotate(42) scale(0.45) translate(%s %s)">%s</g></g>' % (
-            cp, f(-STRAW_W / 2), f(-STRAW_H / 2 + 40), "".join(inner.body)))
+        # lay the straw's top across the tile
+        cp = clip(pic, "t", '<rect x="4" y="4" width="102" height="70" rx="18"/>')
+        pic.add('<g %s><g transform="translate(52 42) rotate(48) scale(0.6) translate(%s %s)">%s</g></g>' % (
+            cp, f(-STRAW_W / 2 - 10), f(-80), "".join(inner.body)))
         write(OUT_DECO, pic)
 
 
