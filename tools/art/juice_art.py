@@ -292,7 +292,7 @@ def make_jug():
                 f(y(246)), f(y(258)), f(y(258)), f(y(258)), f(y(258)), f(y(246)), f(y(243)), f(y(238)), f(y(238)),
                 f(y(238)), f(y(238)), f(y(243)), vgrad(cap, "lid", SKY, SKY_SHADE), INK))
     cap.add('<path d="M88,%s Q88,%s 100,%s L120,%s Q132,%s 132,%s Z" fill="%s" stroke="%s" stroke-width="4" '
-            'stroke-linejoin="round"/>' % (f(y(257)), f(y(269.5)), f(y(269.5)), f(y(269.5)), f(y(269.5)), f(y(257)),
+            'stroke-linejoin="round"/>' % (f(y(257)), f(y(268)), f(y(268)), f(y(268)), f(y(268)), f(y(257)),
                                            CREAM, INK))
     cap.add('<path d="M96,%s L112,%s" stroke="%s" stroke-width="3" stroke-linecap="round" opacity="0.9"/>' % (
         f(y(265)), f(y(265)), WHITE))
@@ -743,7 +743,7 @@ def make_glass():
     lt, rt = GL_OUT_TOP
     walls = [(GL_OUT_BOTTOM[0], y(GL_BASE_TOP)), (GL_OUT_BOTTOM[1], y(GL_BASE_TOP)), (rt, y(GL_RIM_Y)),
              (lt, y(GL_RIM_Y))]
-    back.add('<polygon points="%s" fill="%s" fill-opacity="0.55"/>' % (pts(walls), GLASS_TINT))
+    back.add('<polygon points="%s" fill="%s" fill-opacity="0.75"/>' % (pts(walls), GLASS_TINT))
     back.add('<polygon points="%s" fill="%s" fill-opacity="0.3"/>' % (
         pts([(96, y(GL_BASE_TOP)), (GL_OUT_BOTTOM[1] - 4, y(GL_BASE_TOP)), (rt - 4, y(GL_RIM_Y)), (104, y(GL_RIM_Y))]),
         SKY_HI))
@@ -786,7 +786,7 @@ def make_glass_juice(n, fr):
     body = '<polygon points="%s"/>' % pts(poly)
     cp = clip(pic, "c", body)
     pic.add('<g %s>' % cp)
-    pic.add('<rect x="0" y="0" width="%d" height="%d" fill="%s" fill-opacity="0.95"/>' % (
+    pic.add('<rect x="0" y="0" width="%d" height="%d" fill="%s" fill-opacity="0.86"/>' % (
         JUICE_W, JUICE_H, vgrad(pic, "j", fr["base"], fr["shade"])))
     pic.add('<rect x="%s" y="0" width="%d" height="%d" fill="%s" opacity="0.15"/>' % (
         f(JUICE_W * 0.62), JUICE_W, JUICE_H, fr["shade"]))
@@ -933,7 +933,7 @@ STRAWS = {
     8: dict(kind="star", base="#6cc6ee", stripe="#ffd447"),
 }
 STRAW_FOOT = (75, 27)    # glass-local
-STRAW_TOP = (116, 318)   # glass-local, top end of a straight straw
+STRAW_TOP = (115, 312)   # glass-local, top end of a straight straw
 
 
 def straw_line(pic):
@@ -1011,7 +1011,7 @@ def make_straw_picture(k, st, pic, thumb=False):
         pic.add('<circle cx="%s" cy="%s" r="3" fill="#ffd447" stroke="%s" stroke-width="2"/>' % (f(cx), f(cy - 22), INK))
         pic.add('</g>')
     elif kind == "lemon":
-        cx, cy = a[0] + (b[0] - a[0]) * 0.7 - 10, a[1] + (b[1] - a[1]) * 0.7
+        cx, cy = a[0] + (b[0] - a[0]) * 0.84 - 10, a[1] + (b[1] - a[1]) * 0.84
         pic.add('<circle cx="%s" cy="%s" r="22" fill="#ffd447" stroke="%s" stroke-width="3"/>' % (f(cx), f(cy), INK))
         pic.add('<circle cx="%s" cy="%s" r="16" fill="#fff2a8"/>' % (f(cx), f(cy)))
         for i in range(6):
