@@ -278,7 +278,6 @@ def jug_front_parts(pic):
 def make_jug():
     back = Pic("Juice2_jug_back", JUG_W, JUG_H, "jb")
     jug_glass(back, part="back")
-    # a faint handle silhouette behind the glass keeps the jug's outline whole when the front is missing
     write(OUT_BLEND, back)
 
     front = Pic("Juice2_jug_frant", JUG_W, JUG_H, "jf")
@@ -651,10 +650,8 @@ def make_water_jugs():
     water_jug_body(pic, 0, 0, "up")
     write(OUT_BLEND, pic)
 
-    # spout offset wanted, in the picture's own frame: rotate the screen offset back
-    want = rotate_ccw((STREAM_AT[0] - POUR_AT[0], STREAM_TOP - POUR_AT[1]), 90)  # inverse of -90 ccw... see below
-    # the engine turns the picture counter-clockwise by 90: picture p -> screen (-p.y, p.x)
-    # so the picture offset is (screen.y, -screen.x)
+    # the engine turns the picture counter-clockwise by 90 degrees: picture offset p -> screen (-p.y, p.x),
+    # so the lip's offset from the picture's centre must be (screen.y, -screen.x)
     sx, sy = STREAM_AT[0] - POUR_AT[0], STREAM_TOP - POUR_AT[1]
     want = (sy, -sx)
     # canvas centre in the jug's own coordinates
@@ -1096,9 +1093,6 @@ def make_category_buttons():
         a = -math.pi / 2 + i * math.pi / 5
         r = 36 if i % 2 == 0 else 16
         p.append((70 + math.cos(a) * r, 60 + math.sin(a) * r))
-    star = ('<g><polygon points="%s" fill="#ffffff" stroke="#ffffff" stroke-width="14" stroke-linejoin="round"/>'
-            '<polygon points="%s" fill="none" stroke="%s" stroke-width="3" stroke-linejoin="round" '
-            'transform="translate(0 0)"/>' % (pts(p), pts(p), INK))
     # a sticker: a white die-cut star with a peeled corner
     star = ('<polygon points="%s" fill="#ffffff" stroke="%s" stroke-width="19" stroke-linejoin="round"/>'
             '<polygon points="%s" fill="#ffffff" stroke="#ffffff" stroke-width="13" stroke-linejoin="round"/>'
@@ -1131,13 +1125,13 @@ def main():
     make_water_streams()
     make_glass()
     for n, fr in FRUITS.items():
-        sizes = make_glass_juice(n, fr)
+        stream_size = make_glass_juice(n, fr)
     make_stickers()
     make_straws()
     make_thumbnails()
     make_category_buttons()
     print("water jug for pouring: %d x %d" % wj2)
-    print("juice stream: %d x %d, starts at glass-local (%.0f, %.0f)" % (sizes[0] + sizes[1]))
+    print("juice stream: %d x %d, starts at glass-local (%.0f, %.0f)" % (stream_size[0] + stream_size[1]))
     print("jug lip when pouring, design:", tuple(round(v) for v in jug_spout_on_screen((319, 617), POUR_TILT)))
 
 
