@@ -319,20 +319,20 @@ def make_jug_water():
     write(OUT_BLEND, pic)
 
 
-JAR_HEAP = [  # (x, y, r, rot) in jug-local coordinates, back to front
-    (86, 96, 19, 20), (128, 94, 18, -30), (108, 104, 17, 60),
-    (70, 70, 19, -15), (104, 74, 20, 35), (140, 70, 19, 10),
-    (64, 44, 19, 40), (96, 46, 20, -50), (128, 44, 20, 15), (156, 46, 17, -25),
+JAR_HEAP = [  # (x, y, r, rot) as seen with the picture at (110, 10), where the fruit lands; back to front
+    (100, 116, 17, 20), (126, 114, 17, -30),
+    (88, 96, 18, 60), (114, 98, 18, -15), (140, 94, 17, 35),
+    (76, 74, 18, -40), (100, 76, 18, 15), (124, 74, 18, 50), (148, 72, 17, 5),
+    (82, 52, 18, 40), (110, 52, 18, -50), (138, 52, 18, 15),
 ]
 
 
 def make_mixtures(n, fr):
     # _1: the cut pieces at the bottom of the jug
+    # (not clipped: the pieces are seen falling in from above the jug, and they already fit inside)
     pic = Pic("Juice2_FruiteMixture_%d_1" % n, MIX_W, 180, "m%da" % n)
-    pic.add('<g %s>' % mix_clip(pic, "in"))
     for x, yy, r, rot in JAR_HEAP:
         pic.add(piece(n, x - MIX_X0, pic.y(yy - 10), r, rot))
-    pic.add('</g>')
     write(OUT_BLEND, pic)
 
     # _2, _3: whirling while the mixer runs
