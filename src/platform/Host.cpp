@@ -486,8 +486,7 @@ int runHost(Application& app, const HostConfig& config) {
         script->foreground = [&] { events.foreground(); };
         script->screenshot = [&](const std::string& file) {
             std::string why;
-            if (!saveScreenshot(renderer, file, why))
-                std::fprintf(stderr, "screenshot %s: %s\n", file.c_str(), why.c_str());
+            if (!saveScreenshot(renderer, file, why)) script->reportError("cannot write " + file + ": " + why);
         };
     }
 

@@ -27,7 +27,11 @@ struct HostConfig {
     std::string title = "Tavolette";
 };
 
-// Runs the app until it ends (or, headless, until the script ends). Returns the process exit code.
+// Runs the app until it ends (or, headless, until the script ends). Returns the process exit code: 0; 1 when
+// no display (or headless picture) could be had; 2 for a script that cannot be read or parsed, or a trace
+// file that cannot be written; 3 when the script ran but some commands failed (a missing node, an unwritable
+// screenshot or dump), each reported on stderr. Windowed, a finished script leaves the game to the player;
+// TAVOLETTE_FRAME_STATS=1 prints update and draw times at exit (2: every slow frame as well).
 int runHost(Application& app, const HostConfig& config);
 
 // Whether openURL may start the system browser: only a windowed host allows it, so headless runs and tests
@@ -69,6 +73,8 @@ public:
     long framesRun() const { return frames_; }
     // Errors met while running (a missing node, an unwritable file), also printed on stderr.
     const std::vector<std::string>& errors() const { return errors_; }
+    // For hooks: reports that the command being carried out failed.
+    void reportError(const std::string& message);
 
     // Hooks the host provides.
     std::function<void(const std::string& file)> screenshot;
@@ -86,6 +92,7 @@ private:  // free to change: the runner's own bookkeeping
     std::unique_ptr<Active> active_;
     long frames_ = 0;
     std::vector<std::string> errors_;
+    const Command* current_ = nullptr;
     void start(const Command& c);
     void send(const InputEvent& e);
     void fail(const Command& c, const std::string& message);

@@ -183,7 +183,21 @@ bool ScriptRunner::beforeFrame() {
     return true;
 }
 
+void ScriptRunner::reportError(const std::string& message) {
+    if (current_) {
+        fail(*current_, message);
+        return;
+    }
+    std::fprintf(stderr, "script: %s\n", message.c_str());
+    errors_.push_back("script: " + message);
+}
+
 void ScriptRunner::start(const Command& c) {
+    current_ = &c;
+    struct Done {
+        const Command*& p;
+        ~Done() { p = nullptr; }
+    } done{current_};
     auto begin = [&](int total, std::function<void(int)> step) {
         if (total <= 0) return;
         active_ = std::make_unique<Active>();

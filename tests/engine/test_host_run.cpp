@@ -139,6 +139,10 @@ TEST_F(HostRunTest, ExitCodes) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere"), std::string::npos);
     EXPECT_EQ(Engine::get().getFrame(), 2u + 6u);
 
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runHost(app, withScript("screenshot /nonexistent/dir/shot.png\n")), 3);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1"), std::string::npos);
+
     Engine::get().reset();
     EXPECT_EQ(runHost(app, withScript("wait 0.1\nquit\nwait 5\n")), 0);
     EXPECT_EQ(Engine::get().getFrame(), 6u);
