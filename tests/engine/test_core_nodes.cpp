@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "Renderer.h"
 #include "Texture.h"
 #include "test_core_fixture.h"
@@ -35,7 +37,8 @@ class NodesTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        dir = std::filesystem::path(testing::TempDir()) / "tavolette_core_images";
+        // One folder per test process: the tests of this file run side by side.
+        dir = std::filesystem::path(testing::TempDir()) / ("tavolette_core_images_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         writePng(dir, "wide.png", 100, 50);
         writePng(dir, "tall.png", 30, 80);

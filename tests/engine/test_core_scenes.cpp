@@ -1,4 +1,6 @@
 // Scenes and fades, the frame loop, schedules, input switches and starting over.
+#include <unistd.h>
+
 #include <memory>
 
 #include "test_core_fixture.h"
@@ -295,7 +297,7 @@ TEST_F(ScenesTest, TheLastReplacementAskedInAFrameWins) {
 }
 
 TEST_F(ScenesTest, TraceLinesGoToTheFileWithTimeAndKindFirst) {
-    std::string path = testing::TempDir() + "/tavolette_core_trace.jsonl";
+    std::string path = testing::TempDir() + "/tavolette_core_trace_" + std::to_string(getpid()) + ".jsonl";
     auto& trace = Engine::get().trace();
     ASSERT_TRUE(trace.open(path));
     frames(3);
