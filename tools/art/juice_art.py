@@ -218,6 +218,19 @@ def jug_glass(pic, ox=0.0, part="back"):
         # inside of the back wall, a little darker to the right
         pic.add('<polygon points="%s" fill="%s" fill-opacity="0.25"/>' % (
             pts([P(120, 34), P(164, 34), P(190, 246), P(128, 246)]), SKY_HI))
+        # the blades on their hub at the bottom
+        hub = P(110, 44)
+        pic.add('<g stroke="%s" stroke-width="3" stroke-linejoin="round">' % INK)
+        pic.add('<path d="M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" fill="#c9d3dc"/>' % (
+            f(hub[0]), f(hub[1]), f(hub[0] - 20), f(hub[1] - 14), f(hub[0] - 34), f(hub[1] - 6),
+            f(hub[0] - 18), f(hub[1] + 2), f(hub[0]), f(hub[1])))
+        pic.add('<path d="M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" fill="#c9d3dc"/>' % (
+            f(hub[0]), f(hub[1]), f(hub[0] + 20), f(hub[1] + 10), f(hub[0] + 34), f(hub[1] + 4),
+            f(hub[0] + 18), f(hub[1] - 4), f(hub[0]), f(hub[1])))
+        pic.add('<rect x="%s" y="%s" width="14" height="%s" rx="4" fill="#8e9ba8"/>' % (
+            f(hub[0] - 7), f(hub[1] - 2), f(pic.y(34) - hub[1] + 2)))
+        pic.add('<circle cx="%s" cy="%s" r="5" fill="#f4f8fb"/>' % (f(hub[0]), f(hub[1])))
+        pic.add('</g>')
         # the rim's back arc
         pic.add('<path d="M%s,%s A84,%d 0 0 1 %s,%s" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>'
                 % (f(rim_c[0] - 84), f(rim_c[1]), RIM_RY, f(rim_c[0] + 84), f(rim_c[1]), INK))
