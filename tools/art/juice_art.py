@@ -372,6 +372,13 @@ def make_mixtures(n, fr):
                         fr["hi"], 7 - k))
         pic.add('<path d="M%s,%s Q90,%s %s,%s" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" '
                 'opacity="0.6"/>' % (f(52), f(y(148 + 8 * sgn)), f(y(136)), f(128), f(y(148 - 8 * sgn)), WHITE))
+        # the funnel of the whirl under the dip, leaning with the slosh
+        tip = (90 - 6 * sgn, y(96))
+        pic.add('<path d="M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" fill="%s" opacity="0.55"/>' % (
+            f(68), f(y(150 - 3 * sgn)), f(84), f(y(134)), f(tip[0]), f(tip[1]),
+            f(96), f(y(134)), f(112), f(y(150 + 3 * sgn)), fr["hi"]))
+        pic.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" '
+                'opacity="0.8"/>' % (f(76), f(y(144)), f(86), f(y(128)), f(tip[0]), f(tip[1] - 4), WHITE))
         rnd = random.Random(n * 10 + frame)
         for _ in range(9):
             bx, by = rnd.uniform(45, 135), rnd.uniform(40, 135)
