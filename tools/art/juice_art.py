@@ -572,26 +572,26 @@ def make_mixer():
         pic.add(icon % (WHITE if state == "on" else "#fff4dc", 4, WHITE if state == "on" else "#fff4dc", 4))
         write(OUT_BLEND, pic)
 
-    # the power cable: 600 x 80 centred at design (-150, 274); only its right end shows, and that
-    # end tucks under the mixer's left side (the mixer spans x 130..360)
-    pic = Pic("Juice2_mixer_wire", 600, 80, "wr")
+    # the power cable: 640 x 80 centred at design (-150, 274), so x -470..170; only its right end
+    # shows, and that end tucks under the mixer's left side (the mixer spans x 130..360)
+    pic = Pic("Juice2_mixer_wire", 640, 80, "wr")
     y = pic.y
     d = ["M10,%s" % f(y(40))]
     x = 10
     # loose waves far left
-    while x < 400:
+    while x < 430:
         d.append("Q%s,%s %s,%s" % (f(x + 30), f(y(58 if (x // 60) % 2 == 0 else 22)), f(x + 60), f(y(40))))
         x += 60
     # a coiled cord near the mixer: a looping curve, 22 px per turn
     t = math.pi / 2
     while True:
-        px = 406 + 3.5 * t - 11 * math.sin(t)
+        px = 436 + 3.5 * t - 11 * math.sin(t)
         py = 40 + 13 * math.cos(t)
-        if px > 560:
+        if px > 590:
             break
         d.append("L%s,%s" % (f(px), f(y(py))))
         t += 0.3
-    d.append("L596,%s" % f(y(40)))
+    d.append("L636,%s" % f(y(40)))
     path = " ".join(d)
     pic.add('<path d="%s" fill="none" stroke="%s" stroke-width="13" stroke-linecap="round" stroke-linejoin="round"/>'
             % (path, INK))
