@@ -40,6 +40,15 @@ bool StageScene::initStage() {
     return true;
 }
 
+void StageScene::watchCancelledTouches() {
+    auto cancelWatch = TouchListenerOneByOne::create();
+    cancelWatch->onTouchBegan = [](Touch*, Event*) { return true; };
+    cancelWatch->onTouchMoved = [](Touch*, Event*) {};
+    cancelWatch->onTouchEnded = [](Touch*, Event*) {};
+    cancelWatch->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    addEventListener(cancelWatch);
+}
+
 void StageScene::addNextButton() {
     nextButton = addSprite("Next.png", "nextButton", values.nextButtonPark, 100);
     nextButton->runAction(act::repeatForever(

@@ -45,6 +45,10 @@ protected:
     bool initStage();
     // Cooking stages end init with these: `nextButton` pulsing at its park, `tapHand` (when the stage has
     // one) pulsing at plain (2705, 510), `hintHand` at plain (12705, 510).
+    // A touch the system takes away (a call, a gesture, a scene change) is handled like a lifted finger, so a
+    // carried object goes home instead of staying glued to a finger that is gone. Stages that carry things
+    // call this after initStage.
+    void watchCancelledTouches();
     void addNextButton();
     void addHands();
 

@@ -71,14 +71,7 @@ std::shared_ptr<Juice_S1> Juice_S1::create() { return tavolette::createScene<Jui
 bool Juice_S1::init() {
     if (!initStage()) return false;
 
-    // A touch the system takes away (a call, a gesture) is handled like a lifted finger, so a knife that was
-    // being carried goes home instead of staying glued to a finger that is gone.
-    auto cancelWatch = TouchListenerOneByOne::create();
-    cancelWatch->onTouchBegan = [](Touch*, Event*) { return true; };
-    cancelWatch->onTouchMoved = [](Touch*, Event*) {};
-    cancelWatch->onTouchEnded = [](Touch*, Event*) {};
-    cancelWatch->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    addEventListener(cancelWatch);
+    watchCancelledTouches();
 
     const Vec2 spots[6] = {{350, 397}, {337, 400}, {337, 383}, {398, 390}, {358, 384}, {337, 384}};
     for (int i = 0; i < 6; ++i) boardSpot[i] = design(spots[i].x, spots[i].y);

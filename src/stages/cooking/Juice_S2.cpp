@@ -43,13 +43,7 @@ std::shared_ptr<Juice_S2> Juice_S2::create() { return tavolette::createScene<Jui
 bool Juice_S2::init() {
     if (!initStage()) return false;
 
-    // A touch the system takes away is handled like a lifted finger: a carried object goes home.
-    auto cancelWatch = TouchListenerOneByOne::create();
-    cancelWatch->onTouchBegan = [](Touch*, Event*) { return true; };
-    cancelWatch->onTouchMoved = [](Touch*, Event*) {};
-    cancelWatch->onTouchEnded = [](Touch*, Event*) {};
-    cancelWatch->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    addEventListener(cancelWatch);
+    watchCancelledTouches();
 
     const int fruit = FRUITENO;
 

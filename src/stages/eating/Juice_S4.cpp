@@ -44,13 +44,7 @@ bool Juice_S4::init() {
     if (!initStage()) return false;
     SETTINGTOUCH = 1;
 
-    // A touch the system takes away stops the drinking like a lifted finger.
-    auto cancelWatch = TouchListenerOneByOne::create();
-    cancelWatch->onTouchBegan = [](Touch*, Event*) { return true; };
-    cancelWatch->onTouchMoved = [](Touch*, Event*) {};
-    cancelWatch->onTouchEnded = [](Touch*, Event*) {};
-    cancelWatch->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    addEventListener(cancelWatch);
+    watchCancelledTouches();
 
     drinkSignRays = addSprite("BT_tap-to-eat_rays.png", "drinkSignRays", design(383, 775), 10000);
     drinkSignRays->runAction(act::repeatForever(act::rotateBy(2.0f, 360)));
