@@ -159,3 +159,85 @@ TEST_F(HostRunTest, WindowedRunPlaysTheScriptInRealTime) {
     EXPECT_EQ(Engine::get().getFrame(), 15u);
     EXPECT_FALSE(isBrowserAllowed());  // allowed only while the window was open
 }
+
+namespace {
+
+// Records the touches and keys that reach the running scene, and pushes SDL events at start-up as a window
+// system would deliver them.
+class InputApp : public TestApp {
+public:
+    std::vector<std::string> log;
+    bool onLaunch() override {
+        TestApp::onLaunch();
+        Scene* scene = Engine::get().getRunningScene();
+        auto touches = TouchListenerAllAtOnce::create();
+        auto note = [this](const char* what, const std::vector<Touch*>& ts) {
+            for (Touch* t : ts) {
+                char buf[80];
+                std::snprintf(buf, sizeof buf, "%s %d %.0f,%.0f", what, t->getId(), t->getLocation().x,
+                              t->getLocation().y);
+                log.push_back(buf);
+            }
+        };
+        touches->onTouchesBegan = [note](const std::vector<Touch*>& ts, Event*) { note("began", ts); };
+        touches->onTouchesEnded = [note](const std::vector<Touch*>& ts, Event*) { note("ended", ts); };
+        scene->addEventListener(touches);
+        auto keys = KeyListener::create();
+        keys->onKeyPressed = [this](int code, Event*) { log.push_back("pressed " + std::to_string(code)); };
+        keys->onKeyReleased = [this](int code, Event*) { log.push_back("released " + std::to_string(code)); };
+        scene->addEventListener(keys);
+
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 1000; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) window = w;
+        int w = 0, h = 0;
+        if (window) SDL_GetWindowSize(window, &w, &h);
+        auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;  // made up by SDL from a touch: the finger comes on its own
+        e.button = {SDL_MOUSEBUTTONDOWN, 0, 0, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 10, 10};
+        push(e);
+        e.button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_RIGHT, SDL_PRESSED, 1, 0, 10, 10};  // not the left
+        push(e);
+        e.button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 0, 0};  // top left
+        push(e);
+        e.button = {SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, w, h};  // bottom right
+        push(e);
+        e = {};
+        e.tfinger = {SDL_FINGERDOWN, 0, 1, 9001, 0.25f, 0.5f, 0, 0, 1, 0};
+        push(e);
+        e.tfinger = {SDL_FINGERDOWN, 0, 1, 77, 0.75f, 1.0f, 0, 0, 1, 0};
+        push(e);
+        e.tfinger = {SDL_FINGERUP, 0, 1, 9001, 0.25f, 0.5f, 0, 0, 1, 0};
+        push(e);
+        e.tfinger = {SDL_FINGERDOWN, 0, 1, 5, 0.0f, 0.0f, 0, 0, 1, 0};  // takes the id freed just now
+        push(e);
+        e = {};
+        e.key.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        push(e);
+        e.key.type = SDL_KEYUP;
+        push(e);
+        e.key.keysym.sym = SDLK_AC_BACK;
+        push(e);
+        e.key.keysym.sym = SDLK_a;  // other keys mean nothing to the game
+        push(e);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(HostRunTest, WindowInputBecomesFingersAndTheBackKey) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    InputApp input;
+    HostConfig c = withScript("wait 0.05\nquit\n");
+    c.headless = false;
+    ASSERT_EQ(runHost(input, c), 0);
+    const std::vector<std::string> expected = {
+        "began 0 0,1024", "ended 0 768,0",  // the mouse is finger 0, in design space with y up
+        "began 1 192,512", "began 2 576,0",    "ended 1 192,512", "began 1 0,1024",
+        "pressed 6",       "released 6",       "released 6",
+    };
+    EXPECT_EQ(input.log, expected);
+}
