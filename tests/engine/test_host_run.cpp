@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -49,6 +50,24 @@ public:
     void onForeground() override {
         ++foregrounds;
         Engine::get().startLoop();
+    }
+};
+
+// SDL's dummy video driver, asked for by name, stands in for a screen while it lives. (Not the offscreen one:
+// its windows bring in the system's GL libraries, whose leftovers the leak checker would report.)
+struct ScreenStandIn {
+    std::string saved;
+    bool had = false;
+    ScreenStandIn() {
+        if (const char* v = std::getenv("SDL_VIDEODRIVER")) {
+            saved = v;
+            had = true;
+        }
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    ~ScreenStandIn() {
+        if (had) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        else ::unsetenv("SDL_VIDEODRIVER");
     }
 };
 
@@ -149,8 +168,7 @@ TEST_F(HostRunTest, ExitCodes) {
 }
 
 TEST_F(HostRunTest, WindowedRunPlaysTheScriptInRealTime) {
-    // SDL_VIDEODRIVER=offscreen, asked for by name, stands in for a screen here.
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ScreenStandIn screen;
     HostConfig c = withScript("wait 0.25\nquit\n");
     c.headless = false;
     const Uint64 start = SDL_GetTicks64();
@@ -229,7 +247,7 @@ public:
 }  // namespace
 
 TEST_F(HostRunTest, WindowInputBecomesFingersAndTheBackKey) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ScreenStandIn screen;
     InputApp input;
     HostConfig c = withScript("wait 0.05\nquit\n");
     c.headless = false;
