@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,6 +22,7 @@ namespace {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound device in tests
         Engine::get().reset();
         savedAssets_ = Engine::get().assetsDir();
         dir_ = std::filesystem::temp_directory_path() / ("tavolette_audio_" + std::to_string(::getpid()));
@@ -102,7 +104,7 @@ TEST_F(AudioTest, SilentModeStillTracesAndHandsOutIds) {
 
 TEST_F(AudioTest, StaleIdNeverStopsTheSoundNowOnItsChannel) {
     Audio audio;
-    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
     const unsigned first = audio.playEffect("tap.wav", true);
     ASSERT_TRUE(audio.isEffectPlaying(first));
     audio.stopEffect(first);

@@ -53,22 +53,28 @@ public:
     }
 };
 
-// SDL's dummy video driver, asked for by name, stands in for a screen while it lives. (Not the offscreen one:
-// its windows bring in the system's GL libraries, whose leftovers the leak checker would report.)
-struct ScreenStandIn {
-    std::string saved;
+// An environment variable set for the lifetime of this object.
+struct EnvVar {
+    std::string name, saved;
     bool had = false;
-    ScreenStandIn() {
-        if (const char* v = std::getenv("SDL_VIDEODRIVER")) {
+    EnvVar(const char* n, const char* value) : name(n) {
+        if (const char* v = std::getenv(n)) {
             saved = v;
             had = true;
         }
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv(n, value, 1);
     }
-    ~ScreenStandIn() {
-        if (had) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        else ::unsetenv("SDL_VIDEODRIVER");
+    ~EnvVar() {
+        if (had) ::setenv(name.c_str(), saved.c_str(), 1);
+        else ::unsetenv(name.c_str());
     }
+};
+
+// SDL's dummy video driver, asked for by name, stands in for a screen while it lives. (Not the offscreen one:
+// its windows bring in the system's GL libraries, whose leftovers the leak checker would report.) The sound
+// device is the dummy one too.
+struct ScreenStandIn {
+    EnvVar video{"SDL_VIDEODRIVER", "dummy"}, audio{"SDL_AUDIODRIVER", "dummy"};
 };
 
 class HostRunTest : public ::testing::Test {
