@@ -147,7 +147,10 @@ public:
     }
 
 private:
+    static constexpr size_t kBudget = size_t(384) << 20;  // bytes of decoded pictures at most
+
     void decodeAll() {
+        size_t decoded = 0;
         for (const auto& name : images_) {
             {
                 // A few pictures ahead at most: the frame loop takes them as it has time.
@@ -161,8 +164,10 @@ private:
                 SDL_FreeSurface(loaded);
             }
             if (!rgba) continue;  // the game's own load reports it
+            decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
             std::lock_guard<std::mutex> lock(mutex_);
             ready_.emplace_back(name, rgba);
+            if (decoded > kBudget) break;  // a very large pack: the rest loads as the game asks for it
         }
         std::lock_guard<std::mutex> lock(mutex_);
         finished_ = true;
