@@ -110,6 +110,8 @@ struct Route {
     bool ad;
 };
 
+void PrintTo(const Route& r, std::ostream* os) { *os << "LEVELNO " << r.level << " -> " << r.scene; }
+
 class LoadingRoutes : public ::testing::TestWithParam<Route> {};
 
 TEST_P(LoadingRoutes, ReplacesOnceAtTheHundredAndFirstTick) {
