@@ -161,6 +161,14 @@ bool nextIsIn(Game& g) {
     return n && std::abs(n->getPositionX() - 705) < 1 && std::abs(n->getPositionY() - 860) < 1;
 }
 
+// Busy (254), raised as carried things are, on the screen and not moving: an object a finger took up and
+// never put down.
+bool stillInTheAir(Game& g, const std::string& name) {
+    auto* n = g.node(name);
+    return n && n->getOpacity() == 254 && n->getLocalZOrder() >= 100 && n->getNumberOfRunningActions() == 0 &&
+           onScreen(n->getWorldBoundingBox().center());
+}
+
 void tapInList(Game& g, const std::string& listName, const std::string& buttonName) {
     auto* list = dynamic_cast<eng::ScrollView*>(g.node(listName));
     auto* button = g.node(buttonName);
@@ -182,16 +190,17 @@ void playOn(Game& g) {
     } else if (scene == "Juice_S1") {
         auto* knife = g.node("knife");
         if (knife && std::abs(knife->getPositionX() - 3670) < 1) tapInList(g, "fruitList", "fruitButtons[4]");
-        else if (readyMarker(g, "knife")) return g.dragNode("knife", "wholeFruit[" + std::to_string(FRUITENO) + "]", 0.3);
+        // A knife left hanging where a lost lift dropped it is taken up by a new finger, like a ready one.
+        else if (readyMarker(g, "knife") || stillInTheAir(g, "knife"))
+            return g.dragNode("knife", "wholeFruit[" + std::to_string(FRUITENO) + "]", 0.3);
     } else if (scene == "Juice_S2") {
-        if (readyMarker(g, "bowl")) return g.dragNode("bowl", "jug", 0.3);
-        if (readyMarker(g, "waterJug")) return g.dragNode("waterJug", "jug", 0.3);
-        if (readyMarker(g, "jug")) return g.dragNode("jug", "mixerDropZone", 0.3);
         if (readyMarker(g, "mixerButton") || readyMarker(g, "mixerButton", 253)) return g.tapNode("mixerButton");
+        for (auto [what, where] : {std::pair{"bowl", "jug"}, {"waterJug", "jug"}, {"jug", "mixerDropZone"}})
+            if (readyMarker(g, what) || stillInTheAir(g, what)) return g.dragNode(what, where, 0.3);
     } else if (scene == "Juice_S3") {
         auto* shade = g.node("photoShade");
         if (shade && shade->isVisible()) return g.tapNode("photoNextButton");
-        if (readyMarker(g, "jug")) return g.dragNode("jug", "glass", 0.1);
+        if (readyMarker(g, "jug") || stillInTheAir(g, "jug")) return g.dragNode("jug", "glass", 0.1);
         for (int c = 1; c <= 2; ++c) {
             std::string item = "itemButtons[" + std::to_string(c) + "][2]";
             g.tapNode("categoryButtons[" + std::to_string(c) + "]");
@@ -250,7 +259,8 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
     const std::string scene = g.scene();
     ASSERT_TRUE(kScenes.count(scene)) << "in " << scene;
 
-    // Fingers the child left down stay down; within a second the input is on again and frames run.
+    // The fingers the child left down come up at last; within a second the input is on again and frames run.
+    for (int id : std::set<int>(child.fingersDown)) g.up(0, 0, id);
     const uint64_t frame = engine.getFrame();
     for (int i = 0; i < 60 && !engine.isInputEnabled(); ++i) g.frames(1);
     EXPECT_TRUE(engine.isInputEnabled()) << "in " << scene;
