@@ -87,7 +87,9 @@ void ButtonWidget::onEnter() {
     auto l = TouchListenerOneByOne::create();
     l->swallowTouches = true;
     l->onTouchBegan = [this](Touch* t, Event*) {
-        if (tracking_ || !canClaim(t->getLocation())) return false;
+        // A finger that lands on a held button takes it over, so a lift lost while input was off (the settings
+        // panel's lock) does not hold the button for ever.
+        if (!canClaim(t->getLocation())) return false;
         auto keep = shared_from_this();
         tracking_ = true;
         pressed_ = true;
@@ -200,7 +202,7 @@ void ScrollView::onEnter() {
 }
 
 bool ScrollView::touchBegan(const Touch& t, ButtonWidget* onButton) {
-    if (!touchEnabled_ || tracking_) return false;
+    if (!touchEnabled_) return false;  // a new finger takes over, as with buttons
     tracking_ = true;
     dragging_ = false;
     touchId_ = t.getId();
