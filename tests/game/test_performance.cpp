@@ -83,6 +83,7 @@ struct Worst {
     double updateAt = 0, frameAt = 0;  // game time of the worst frames
     int replacements = 0;              // frames in which a scene was replaced
     double replacementFrame = 0;       // the worst of those
+    double replacementUpdate = 0;      // and the worst update among them
     double total = 0;                  // update + draw over the whole stretch
     int frames = 0;
 };
@@ -121,6 +122,7 @@ Worst timeFrames(Canvas& c, double seconds, const std::function<void(int frame)>
         if (replaced) {
             ++w.replacements;
             w.replacementFrame = std::max(w.replacementFrame, frame);
+            w.replacementUpdate = std::max(w.replacementUpdate, update);
         }
     }
     return w;
@@ -171,7 +173,10 @@ TEST_P(FrameBudget, UpdateAndDrawStayFarInsideAFrame) {
     RecordProperty("mean_frame_ms", std::to_string(w.total / std::max(1, w.frames)));
     EXPECT_LT(w.update, kUpdateBoundMs) << s.name << ": update at " << w.updateAt << " s";
     EXPECT_LT(w.frame, kFrameBoundMs) << s.name << ": update + draw at " << w.frameAt << " s";
-    if (w.replacements) EXPECT_LT(w.replacementFrame, kFrameBoundMs) << s.name << ": frame of a scene change";
+    RecordProperty("scene_changes", std::to_string(w.replacements));
+    if (w.replacements)
+        EXPECT_LT(w.replacementFrame, kFrameBoundMs)
+            << s.name << ": frame of a scene change (its update " << w.replacementUpdate << " ms)";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,10 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The bar fills, then the fade to the title screen and the replacement in it.
         Stretch{"LoadingIntoTheTitle", "Loading", 7.5, {}},
-        // The title's entrance with its particles and dropping food.
-        Stretch{"TitleEntrance", "MainScreen", 6.0, {}},
-        // The dish strip slides by and back, then is dragged about.
-        Stretch{"DishStrip", "LevelScreen", 8.0, sweep(480, 330)},
+        // The title's entrance with its particles and dropping food, then Play opens the dish list.
+        Stretch{"TitleEntrance", "MainScreen", 7.0,
+                [](int f) {
+                    if (f == 330 || f == 331) queue(f == 330 ? eng::InputEvent::TouchDown : eng::InputEvent::TouchUp,
+                                                    centre("playButton").x, centre("playButton").y);
+                }},
+        // The dish strip slides by and back, is dragged about, then a dish opens the loading screen.
+        Stretch{"DishStrip", "LevelScreen", 9.0,
+                [](int f) {
+                    if (f < 450) return sweep(480, 330)(f);
+                    static eng::Vec2 dish;
+                    if (f == 480)
+                        for (int k = 1; k <= 5; ++k)
+                            if (eng::Vec2 c = centre("dishButtons[" + std::to_string(k) + "]"); c.x > 100 && c.x < 668)
+                                dish = c;
+                    if (f == 480 || f == 481)
+                        queue(f == 480 ? eng::InputEvent::TouchDown : eng::InputEvent::TouchUp, dish.x, dish.y);
+                }},
         // The fruit list swings, then is dragged about.
         Stretch{"FruitList", "Juice_S1", 6.0, sweep(698, 150)},
         // Bowl, jug and water jug come in.
