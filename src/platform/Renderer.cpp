@@ -125,10 +125,35 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     if (!tex->surface) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, tex->surface);
     if (!t) return nullptr;
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // SDL's software renderer filters rotated pictures pixel by pixel on the CPU, several times slower than
+    // sampling the nearest pixel; there the speed matters more (it is the fallback without a GPU).
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     tex->texture = t;
     owners()[t] = {sdl_, generationOf(sdl_)};
     return t;
+}
+
+bool Renderer::isOpaque(Texture* tex) {
+    if (tex->opaque < 0) {
+        tex->opaque = 0;
+        SDL_Surface* s = tex->surface;
+        if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(s) == 0) {
+            bool all = true;
+            for (int y = 0; y < s->h && all; ++y) {
+                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+                for (int x = 0; x < s->w; ++x)
+                    if (row[4 * x + 3] != 255) {
+                        all = false;
+                        break;
+                    }
+            }
+            SDL_UnlockSurface(s);
+            tex->opaque = all ? 1 : 0;
+        }
+    }
+    return tex->opaque == 1;
 }
 
 bool Renderer::setBlend(SDL_Texture* t, BlendFunc blend) {
@@ -146,7 +171,13 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
         t = gpuCopy(tex);
         if (!t) return;  // an image without pixels draws nothing
     }
-    if (!setBlend(t, blend)) return;
+    // A fully opaque picture drawn at full opacity covers what is under it: copying it needs no blending,
+    // which the software renderer does pixel by pixel (the full-screen backgrounds).
+    if (blend == BlendFunc::Normal && color.a == 255 && tex && isOpaque(tex)) {
+        if (SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE) != 0) return;
+    } else if (!setBlend(t, blend)) {
+        return;
+    }
     if (flipX) std::swap(uv0.x, uv1.x);
     if (t && copyOrthogonal(t, world, local, uv0, uv1, color)) return;
     // Corners counter-clockwise from the bottom left; texture v runs down from the image's top.
@@ -199,7 +230,10 @@ bool Renderer::copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& l
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, color.a);
-    SDL_RenderCopyExF(sdl_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3)
+        SDL_RenderCopyF(sdl_, t, &src, &dst);  // the plain copy: a straight blit on the software renderer
+    else
+        SDL_RenderCopyExF(sdl_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     return true;

@@ -71,6 +71,7 @@ private:
     bool clipEmpty_ = false;  // the clips leave nothing to draw on
     SDL_Texture* gpuCopy(Texture* tex);
     bool setBlend(SDL_Texture* t, BlendFunc blend);
+    static bool isOpaque(Texture* tex);
 };
 
 }  // namespace eng

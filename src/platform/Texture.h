@@ -15,6 +15,7 @@ struct Texture {
     int width = 0, height = 0;
     SDL_Texture* texture = nullptr;  // GPU copy, made lazily for the current renderer (null headless-less tests)
     SDL_Surface* surface = nullptr;  // CPU copy in RGBA32, kept for render targets' CPU path
+    int opaque = -1;                 // every pixel fully opaque: 1 yes, 0 no, -1 not looked at yet
     ~Texture();
 };
 
