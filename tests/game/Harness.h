@@ -45,4 +45,15 @@ public:
     std::vector<std::string> missingAssets() const;
 };
 
+// How many of the events have `key` equal to `value`.
+inline int count(const std::vector<nlohmann::json>& events, const std::string& key, const std::string& value) {
+    int n = 0;
+    for (const auto& e : events)
+        if (e.contains(key) && e[key] == value) ++n;
+    return n;
+}
+
+// How many times the sound effect has been played so far.
+inline int sfx(const Game& g, const std::string& file) { return count(g.events("sfx.play"), "file", file); }
+
 }  // namespace tavolette::test

@@ -13,16 +13,10 @@
 
 using tavolette::test::Game;
 using tavolette::test::GameOptions;
+using tavolette::test::count;
+using tavolette::test::sfx;
 
 namespace {
-
-int count(const std::vector<nlohmann::json>& events, const std::string& key, const std::string& value) {
-    return int(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
-        return e.contains(key) && e[key] == value;
-    }));
-}
-
-int sfx(Game& g, const std::string& file) { return count(g.events("sfx.play"), "file", file); }
 
 bool at(eng::Node* n, float x, float y) {
     return n && std::abs(n->getPositionX() - x) < 0.01f && std::abs(n->getPositionY() - y) < 0.01f;

@@ -12,16 +12,10 @@
 
 using tavolette::test::Game;
 using tavolette::test::GameOptions;
+using tavolette::test::count;
+using tavolette::test::sfx;
 
 namespace {
-
-int count(const std::vector<nlohmann::json>& events, const std::string& key, const std::string& value) {
-    return int(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
-        return e.contains(key) && e[key] == value;
-    }));
-}
-
-int sfx(Game& g, const std::string& file) { return count(g.events("sfx.play"), "file", file); }
 
 float level(Game& g) {
     auto* bar = dynamic_cast<eng::ProgressIndicator*>(g.node("juiceLevel"));
