@@ -247,7 +247,9 @@ void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, Ble
         if (!t) return;
     }
     if (!setBlend(t, blend)) return;
-    std::vector<SDL_Vertex> v;
+    // The batch buffer is kept from frame to frame, so drawing particles allocates nothing once it has grown.
+    static std::vector<SDL_Vertex> v;  // drawing happens on the main thread only
+    v.clear();
     const size_t n = verts.size() - verts.size() % 3;
     v.reserve(n);
     for (size_t i = 0; i < n; ++i) {

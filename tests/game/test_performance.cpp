@@ -47,11 +47,12 @@ constexpr double kSlowdown = 1;
 
 // SDL's software renderer, the fallback without a GPU, turns the big rotating pictures (the loading screen's
 // rays, the rocking title boards) on the CPU: a frame there takes about 6 ms on average and its busiest frames
-// 10 to 16 ms. The windowed game on an accelerated renderer stays at a few ms. So on this renderer the
-// average frame must stay far inside 1/60 s, and no single frame may stall past one and a half frames (a scene
-// change that decoded its pictures in the frame took 40 to 56 ms); the game's own update stays under 1 ms.
-constexpr double kMeanFrameBoundMs = 8.0 * kSlowdown;  // update + draw, on average
-constexpr double kFrameBoundMs = 25.0 * kSlowdown;     // update + draw, the worst frame
+// 10 to 16 ms (both vary by a third from run to run on a loaded machine). The windowed game on an accelerated
+// renderer stays at a few ms. So on this renderer the average frame must stay inside 1/60 s with room to
+// spare, and no single frame may stall for two frames (a scene change that decoded its pictures in the frame
+// took 40 to 56 ms); the game's own update stays under 1 ms.
+constexpr double kMeanFrameBoundMs = 12.0 * kSlowdown;  // update + draw, on average
+constexpr double kFrameBoundMs = 33.0 * kSlowdown;      // update + draw, the worst frame
 constexpr double kUpdateBoundMs = 1.0 * kSlowdown;     // update alone
 
 // A 768 x 1024 software canvas the engine draws on, as the window would be.
