@@ -1,6 +1,7 @@
 // Small helpers every scene uses.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,22 @@ template <class N>
 std::shared_ptr<N> named(std::shared_ptr<N> n, const std::string& name, int i, int j) {
     n->setName(name + "[" + std::to_string(i) + "][" + std::to_string(j) + "]");
     return n;
+}
+
+// The press bounce every button shares: 0.8 x (scaleX, scaleY) in 0.1 s, back in 0.1 s, then `then`.
+inline eng::ActionPtr pressBounceAction(float scaleX, float scaleY, std::function<void()> then) {
+    return eng::act::sequence({eng::act::scaleTo(0.1f, 0.8f * scaleX, 0.8f * scaleY),
+                               eng::act::scaleTo(0.1f, scaleX, scaleY), eng::act::callBack(std::move(then))});
+}
+
+// A sprite scaled (scaleX, scaleY), placed, and added to the parent under its automation name.
+inline eng::SpritePtr addScaledSprite(eng::Node* parent, const std::string& file, const std::string& name,
+                                      eng::Vec2 position, int z, float scaleX, float scaleY) {
+    auto sprite = named(eng::Sprite::create(file), name);
+    sprite->setScale(scaleX, scaleY);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
 }
 
 // Sound effects at pitch 1.0, pan 0, gain 1.0.

@@ -28,8 +28,7 @@ constexpr float dishX(int k) { return kStripWidth - 384 - 15 - 768 * (k - 1); }
 }  // namespace
 
 void LevelScreen::pressBounce(Node* button, std::function<void()> then) {
-    button->runAction(act::sequence({act::scaleTo(0.1f, 0.8f * scaleX, 0.8f * scaleY),
-                                     act::scaleTo(0.1f, scaleX, scaleY), act::callBack(std::move(then))}));
+    button->runAction(tavolette::pressBounceAction(scaleX, scaleY, std::move(then)));
 }
 
 bool LevelScreen::init() {

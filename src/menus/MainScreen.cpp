@@ -31,16 +31,11 @@ ActionPtr after(float seconds, std::function<void()> fn) {
 }  // namespace
 
 SpritePtr MainScreen::addSprite(const std::string& file, const std::string& name, Vec2 at, int z) {
-    auto sprite = named(Sprite::create(file), name);
-    sprite->setScale(scaleX, scaleY);
-    sprite->setPosition(at);
-    addChild(sprite, z);
-    return sprite;
+    return tavolette::addScaledSprite(this, file, name, at, z, scaleX, scaleY);
 }
 
 void MainScreen::pressBounce(Node* button, std::function<void()> then) {
-    button->runAction(act::sequence({act::scaleTo(0.1f, 0.8f * scaleX, 0.8f * scaleY),
-                                     act::scaleTo(0.1f, scaleX, scaleY), act::callBack(std::move(then))}));
+    button->runAction(tavolette::pressBounceAction(scaleX, scaleY, std::move(then)));
 }
 
 bool MainScreen::init() {

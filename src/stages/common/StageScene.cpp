@@ -128,8 +128,7 @@ void StageScene::ChangeScene() {
 
 void StageScene::pressBounce(Node* button, std::function<void()> then) {
     if (!button) return;
-    button->runAction(act::sequence({act::scaleTo(0.1f, 0.8f * scaleX, 0.8f * scaleY),
-                                     act::scaleTo(0.1f, scaleX, scaleY), act::callBack(std::move(then))}));
+    button->runAction(tavolette::pressBounceAction(scaleX, scaleY, std::move(then)));
 }
 
 void StageScene::pressNext() {
@@ -138,9 +137,5 @@ void StageScene::pressNext() {
 }
 
 SpritePtr StageScene::addSprite(const std::string& file, const std::string& name, Vec2 position, int z) {
-    auto sprite = named(Sprite::create(file), name);
-    sprite->setScale(scaleX, scaleY);
-    sprite->setPosition(position);
-    addChild(sprite, z);
-    return sprite;
+    return tavolette::addScaledSprite(this, file, name, position, z, scaleX, scaleY);
 }
