@@ -50,10 +50,8 @@ bool LevelScreen::init() {
     scaleX = visible.width / 768;
     scaleY = visible.height / 1024;
 
-    background = named(Sprite::create("LevelScreen_bg.png"), "background");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    background->setScale(scaleX, scaleY);
-    addChild(background, 0);
+    background = tavolette::addScaledSprite(this, "LevelScreen_bg.png", "background",
+                                            {visible.width / 2, visible.height / 2}, 0, scaleX, scaleY);
 
     dishList = named(ScrollView::create(), "dishList");
     dishList->setAnchorPoint({0, 0});

@@ -35,28 +35,20 @@ bool Loading::init() {
     scaleX = visible.width / 768;
     scaleY = visible.height / 1024;
 
-    background = named(Sprite::create("loading_bg.png"), "background");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    background->setScale(scaleX, scaleY);
-    addChild(background, 0);
+    background = tavolette::addScaledSprite(this, "loading_bg.png", "background",
+                                            {visible.width / 2, visible.height / 2}, 0, scaleX, scaleY);
 
-    loadingRays = named(Sprite::create("loading_rays.png"), "loadingRays");
-    loadingRays->setPosition(392 * scaleX, 665 * scaleY);
-    loadingRays->setScale(scaleX, scaleY);
-    addChild(loadingRays, 0);
+    loadingRays = tavolette::addScaledSprite(this, "loading_rays.png", "loadingRays",
+                                            {392 * scaleX, 665 * scaleY}, 0, scaleX, scaleY);
     loadingRays->runAction(act::repeatForever(act::rotateBy(5.0f, 360)));
     if (ISIPHONE5) loadingRays->setScaleY(0.8f * scaleY);
 
-    loadingTitle = named(Sprite::create("loading_title.png"), "loadingTitle");
-    loadingTitle->setPosition(392 * scaleX, 665 * scaleY);
-    loadingTitle->setScale(scaleX, scaleY);
-    addChild(loadingTitle, 0);
+    loadingTitle = tavolette::addScaledSprite(this, "loading_title.png", "loadingTitle",
+                                            {392 * scaleX, 665 * scaleY}, 0, scaleX, scaleY);
     loadingTitle->runAction(rockForever());
 
-    progressBack = named(Sprite::create("loading_progress_back.png"), "progressBack");
-    progressBack->setPosition(397 * scaleX, 273 * scaleY);
-    progressBack->setScale(scaleX, scaleY);
-    addChild(progressBack, 0);
+    progressBack = tavolette::addScaledSprite(this, "loading_progress_back.png", "progressBack",
+                                            {397 * scaleX, 273 * scaleY}, 0, scaleX, scaleY);
 
     progressBar = named(ProgressIndicator::create(Sprite::create("loading_progress_front.png")), "progressBar");
     progressBar->setType(ProgressIndicator::Type::Bar);

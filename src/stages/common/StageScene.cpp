@@ -33,10 +33,8 @@ bool StageScene::initStage() {
     if (!settingPanel) return false;
     addChild(settingPanel, 1000, "settingPanel");
 
-    background = named(Sprite::create(values.background), "background");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    background->setScale(scaleX, scaleY);
-    addChild(background, 0);
+    background = tavolette::addScaledSprite(this, values.background, "background",
+                                            {visible.width / 2, visible.height / 2}, 0, scaleX, scaleY);
     return true;
 }
 
