@@ -8,6 +8,7 @@
 #include "Action.h"
 #include "Audio.h"
 #include "Engine.h"
+#include "Input.h"
 #include "Node.h"
 
 namespace tavolette {
@@ -35,6 +36,19 @@ template <class N>
 std::shared_ptr<N> named(std::shared_ptr<N> n, const std::string& name, int i, int j) {
     n->setName(name + "[" + std::to_string(i) + "][" + std::to_string(j) + "]");
     return n;
+}
+
+// Wires a screen's touch handlers (one by one: began, moved, ended) and its key handler to the screen itself.
+template <class S>
+void listenToTouchesAndKeys(S* screen) {
+    auto touches = eng::TouchListenerOneByOne::create();
+    touches->onTouchBegan = [screen](eng::Touch* t, eng::Event* e) { return screen->onTouchBegan(t, e); };
+    touches->onTouchMoved = [screen](eng::Touch* t, eng::Event* e) { screen->onTouchMoved(t, e); };
+    touches->onTouchEnded = [screen](eng::Touch* t, eng::Event* e) { screen->onTouchEnded(t, e); };
+    screen->addEventListener(touches);
+    auto keys = eng::KeyListener::create();
+    keys->onKeyReleased = [screen](int code, eng::Event* e) { screen->onKeyReleased(code, e); };
+    screen->addEventListener(keys);
 }
 
 // The press bounce every button shares: 0.8 x (scaleX, scaleY) in 0.1 s, back in 0.1 s, then `then`.

@@ -39,14 +39,7 @@ void MainScreen::pressBounce(Node* button, std::function<void()> then) {
 }
 
 bool MainScreen::init() {
-    auto touches = TouchListenerOneByOne::create();
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    addEventListener(touches);
-    auto keys = KeyListener::create();
-    keys->onKeyReleased = [this](int code, Event* e) { onKeyReleased(code, e); };
-    addEventListener(keys);
+    tavolette::listenToTouchesAndKeys(this);
 
     Size visible = Engine::get().getVisibleSize();
     scaleX = visible.width / 768;
