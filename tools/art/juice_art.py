@@ -12,16 +12,11 @@ import math
 import os
 import random
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from artkit import (CREAM, CREAM_SHADE, GLASS_TINT, INK, ROOT, SEED, SKY, SKY_HI, SKY_SHADE, WHITE, Pic,
+                    clip_attr, clip_halfplane, f, hgrad, pts, rotate_ccw, vgrad, write)
+
 OUT_BLEND = os.path.join(ROOT, "assets", "images", "juice_blend")
 OUT_DECO = os.path.join(ROOT, "assets", "images", "juice_deco")
-
-INK = "#5a3a22"
-WHITE = "#ffffff"
-CREAM = "#fff4dc"
-CREAM_SHADE = "#f2d9a6"
-SKY, SKY_SHADE, SKY_HI = "#6cc6ee", "#3d98c9", "#bfe9fa"
-GLASS_TINT = "#eaf6fc"
 
 # Juice colours per fruit number: base, shade, highlight, and a flesh colour for pulp bits.
 FRUITS = {  # the juice colours recorded with the cutting stage's fruits in docs/picture-sizes.md
@@ -32,87 +27,6 @@ FRUITS = {  # the juice colours recorded with the cutting stage's fruits in docs
     5: dict(name="mango", base="#ffc02a", shade="#f08c00", hi="#ffe08a", pulp="#ffd978"),
     6: dict(name="watermelon", base="#ff5f6d", shade="#d9384f", hi="#ff9fb0", pulp="#ff8fa0"),
 }
-SEED = "#4d4650"
-
-
-def f(v):
-    """A coordinate rounded to 0.5 px."""
-    r = round(v * 2) / 2
-    return ("%.1f" % r).rstrip("0").rstrip(".")
-
-
-def pts(points):
-    return " ".join("%s,%s" % (f(x), f(y)) for x, y in points)
-
-
-class Pic:
-    def __init__(self, name, w, h, prefix):
-        self.name, self.w, self.h, self.p = name, w, h, prefix
-        self.defs = []
-        self.body = []
-
-    def y(self, yup):
-        return self.h - yup
-
-    def add(self, s):
-        self.body.append(s)
-
-    def svg(self):
-        out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-               % (self.w, self.h, self.w, self.h)]
-        if self.defs:
-            out.append("<defs>" + "".join(self.defs) + "</defs>")
-        out.extend(self.body)
-        out.append("</svg>")
-        return "\n".join(out) + "\n"
-
-
-def vgrad(pic, gid, top, bottom, op_top=1, op_bottom=1):
-    pic.defs.append('<linearGradient id="%s%s" x1="0" y1="0" x2="0" y2="1">'
-                    '<stop offset="0" stop-color="%s" stop-opacity="%s"/>'
-                    '<stop offset="1" stop-color="%s" stop-opacity="%s"/></linearGradient>'
-                    % (pic.p, gid, top, op_top, bottom, op_bottom))
-    return "url(#%s%s)" % (pic.p, gid)
-
-
-def hgrad(pic, gid, left, right, op_left=1, op_right=1):
-    pic.defs.append('<linearGradient id="%s%s" x1="0" y1="0" x2="1" y2="0">'
-                    '<stop offset="0" stop-color="%s" stop-opacity="%s"/>'
-                    '<stop offset="1" stop-color="%s" stop-opacity="%s"/></linearGradient>'
-                    % (pic.p, gid, left, op_left, right, op_right))
-    return "url(#%s%s)" % (pic.p, gid)
-
-
-def clip(pic, cid, inner):
-    pic.defs.append('<clipPath id="%s%s">%s</clipPath>' % (pic.p, cid, inner))
-    return 'clip-path="url(#%s%s)"' % (pic.p, cid)
-
-
-def write(folder, pic):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, pic.name + ".svg"), "w") as fh:
-        fh.write(pic.svg())
-
-
-def clip_halfplane(poly, nx, ny, c):
-    """Keeps the part of a convex polygon where nx*x + ny*y <= c."""
-    out = []
-    n = len(poly)
-    for i in range(n):
-        a, b = poly[i], poly[(i + 1) % n]
-        da = nx * a[0] + ny * a[1] - c
-        db = nx * b[0] + ny * b[1] - c
-        if da <= 0:
-            out.append(a)
-        if (da < 0 < db) or (db < 0 < da):
-            t = da / (da - db)
-            out.append((a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])))
-    return out
-
-
-def rotate_ccw(p, deg):
-    a = math.radians(deg)
-    return (p[0] * math.cos(a) - p[1] * math.sin(a), p[0] * math.sin(a) + p[1] * math.cos(a))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -315,7 +229,7 @@ def make_jug():
 
 def mix_clip(pic, cid):
     poly = [(x - MIX_X0, pic.y(yy)) for x, yy in JUG_IN]
-    return clip(pic, cid, '<polygon points="%s"/>' % pts(poly))
+    return clip_attr(pic, cid, '<polygon points="%s"/>' % pts(poly))
 
 
 def make_jug_water():
@@ -482,7 +396,7 @@ def make_bowl():
     # pink band with white dots
     front.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="#ff6f8e" stroke-width="12" %s/>' % (
         f(l + 8), f(y(86)), f(cx), f(y(52)), f(r - 8), f(y(86)),
-        clip(front, "c", '<path d="%s"/>' % body)))
+        clip_attr(front, "c", '<path d="%s"/>' % body)))
     for k in range(5):
         t = (k + 0.5) / 5
         bx = (1 - t) ** 2 * (l + 8) + 2 * t * (1 - t) * cx + t * t * (r - 8)
@@ -502,7 +416,7 @@ def make_bowl():
         inner = ('<path d="M%s,%s A%s,%s 0 0 0 %s,%s L%s,0 L%s,0 Z"/>' % (
             f(cx - BOWL_RX + 4), f(y(BOWL_RIM_Y)), BOWL_RX - 4, BOWL_RY - 3, f(cx + BOWL_RX - 4), f(y(BOWL_RIM_Y)),
             f(cx + BOWL_RX - 4), f(cx - BOWL_RX + 4)))
-        pic.add('<g %s>' % clip(pic, "c", inner))
+        pic.add('<g %s>' % clip_attr(pic, "c", inner))
         for x, yy, r, rot in BOWL_HEAP:
             pic.add(piece(n, x, y(yy), r, rot))
         pic.add('</g>')
@@ -630,7 +544,7 @@ def water_jug_body(pic, dx, dy, water):
     pic.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="#b8e67a" stroke-width="4" stroke-linecap="round"/>'
             % (f(X(124)), f(Y(128)), f(X(138)), f(Y(116)), f(X(136)), f(Y(86))))
     pic.add('<path d="%s" fill="%s" fill-opacity="0.6"/>' % (body, GLASS_TINT))
-    cp = clip(pic, "b", '<path d="%s"/>' % body)
+    cp = clip_attr(pic, "b", '<path d="%s"/>' % body)
     if water == "up":
         pic.add('<rect x="%s" y="%s" width="110" height="%s" fill="%s" %s/>' % (
             f(X(10)), f(Y(108)), f(108), vgrad(pic, "w", SKY_HI, SKY, 0.8, 0.85), cp))
@@ -801,7 +715,7 @@ def make_glass_juice(n, fr):
     poly = [(bl - ox, y(GL_BASE_TOP)), (br - ox, y(GL_BASE_TOP)), (tr - ox, y(JUICE_SURFACE)),
             (tl - ox, y(JUICE_SURFACE))]
     body = '<polygon points="%s"/>' % pts(poly)
-    cp = clip(pic, "c", body)
+    cp = clip_attr(pic, "c", body)
     pic.add('<g %s>' % cp)
     pic.add('<rect x="0" y="0" width="%d" height="%d" fill="%s" fill-opacity="0.86"/>' % (
         JUICE_W, JUICE_H, vgrad(pic, "j", fr["base"], fr["shade"])))
@@ -1086,7 +1000,7 @@ def make_thumbnails():
         make_straw_picture(k, st, inner)
         pic.defs.extend(inner.defs)
         # lay the straw's top across the tile
-        cp = clip(pic, "t", '<rect x="4" y="4" width="102" height="70" rx="18"/>')
+        cp = clip_attr(pic, "t", '<rect x="4" y="4" width="102" height="70" rx="18"/>')
         pic.add('<g %s><g transform="translate(52 42) rotate(48) scale(0.6) translate(%s %s)">%s</g></g>' % (
             cp, f(-STRAW_W / 2 - 10), f(-80), "".join(inner.body)))
         write(OUT_DECO, pic)

@@ -11,110 +11,20 @@ Run:  python3 tools/art/juice_cutting.py   (the SVGs are committed)
 import math
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                   "..", "..", "assets", "images", "juice_cutting")
+import artkit
+from artkit import INK as O, SEED, Pic, f1 as f, halfplane, left_of_cut, piece_between_cuts, shadow, stroke
 
-O = "#5a3a22"          # the one outline colour
-SEED = "#4d4650"       # warm near-black for kiwi and watermelon seeds
+OUT = artkit.images("juice_cutting")
 
-
-def f(v):
-    return ("%.1f" % v).rstrip("0").rstrip(".")
+# The cutting pictures keep their fine detail (seeds, hairs) to 0.1 px.
 
 
 def pts(points):
-    return " ".join("%s,%s" % (f(x), f(y)) for x, y in points)
+    return artkit.pts(points, f)
 
 
 def smooth_closed(points):
-    """Closed Catmull-Rom curve through the points, as an SVG path."""
-    n = len(points)
-    d = "M%s,%s" % (f(points[0][0]), f(points[0][1]))
-    for i in range(n):
-        p0, p1, p2, p3 = (points[(i - 1) % n], points[i],
-                          points[(i + 1) % n], points[(i + 2) % n])
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        d += " C%s,%s %s,%s %s,%s" % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]),
-                                      f(p2[0]), f(p2[1]))
-    return d + " Z"
-
-
-class Svg:
-    def __init__(self, name, w, h, prefix, shift=0):
-        self.name, self.w, self.h, self.p = name, w, h, prefix
-        self.shift = shift     # moves the whole drawing up or down
-        self.defs, self.body, self.n = [], [], 0
-
-    def uid(self, kind):
-        self.n += 1
-        return "%s%s%d" % (self.p, kind, self.n)
-
-    def lin(self, a, b, x1=0, y1=0, x2=0, y2=1):
-        i = self.uid("g")
-        self.defs.append(
-            '<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">'
-            '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
-            '</linearGradient>' % (i, x1, y1, x2, y2, a, b))
-        return "url(#%s)" % i
-
-    def rad(self, a, b, cx=0.38, cy=0.35, r=0.75):
-        i = self.uid("r")
-        self.defs.append(
-            '<radialGradient id="%s" cx="%s" cy="%s" r="%s">'
-            '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
-            '</radialGradient>' % (i, cx, cy, r, a, b))
-        return "url(#%s)" % i
-
-    def clip(self, inner):
-        i = self.uid("c")
-        self.defs.append('<clipPath id="%s">%s</clipPath>' % (i, inner))
-        return "url(#%s)" % i
-
-    def blur(self, sd=3):
-        i = self.uid("b")
-        self.defs.append('<filter id="%s" x="-20%%" y="-50%%" width="140%%" '
-                         'height="200%%"><feGaussianBlur stdDeviation="%s"/>'
-                         '</filter>' % (i, sd))
-        return "url(#%s)" % i
-
-    def add(self, s):
-        self.body.append(s)
-
-    def write(self):
-        os.makedirs(OUT, exist_ok=True)
-        s = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
-             'viewBox="0 0 %d %d">\n' % (self.w, self.h, self.w, self.h))
-        if self.defs:
-            s += "<defs>" + "".join(self.defs) + "</defs>\n"
-        body = "\n".join(self.body)
-        if self.shift:
-            body = '<g transform="translate(0 %s)">\n%s\n</g>' % (f(self.shift), body)
-        s += body + "\n</svg>\n"
-        with open(os.path.join(OUT, self.name + ".svg"), "w") as fh:
-            fh.write(s)
-
-
-def shadow(svg, cx, cy, rx, ry, op=0.22):
-    svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" opacity="%s" '
-            'filter="%s"/>' % (f(cx), f(cy), f(rx), f(ry), O, op, svg.blur(3)))
-
-
-def stroke(sw):
-    return ('stroke="%s" stroke-width="%s" stroke-linejoin="round" '
-            'stroke-linecap="round"' % (O, f(sw)))
-
-
-def halfplane(cx, cy, theta, side, big=2000):
-    """Polygon of the side (-1 left, +1 right) of the cut through (cx, cy)
-    that runs across a body whose centre line has the angle theta."""
-    tx, ty = math.cos(theta), math.sin(theta)     # along the body
-    ux, uy = -ty, tx                              # along the cut
-    a = (cx - ux * big, cy - uy * big)
-    b = (cx + ux * big, cy + uy * big)
-    c = (b[0] + side * tx * big, b[1] + side * ty * big)
-    d = (a[0] + side * tx * big, a[1] + side * ty * big)
-    return '<polygon points="%s"/>' % pts([a, b, c, d])
+    return artkit.smooth_closed(points, f)
 
 
 # --------------------------------------------------------------------------
@@ -248,19 +158,19 @@ BAN_SLICE_SPOTS = [(236, 92, 10), (186, 96, -8), (122, 97, 6), (58, 94, -6)]
 
 
 def make_banana():
-    s = Svg("Juice_cutting_1_1", BAN_W, BAN_H, "b1", shift=BAN_SHIFT)
+    s = Pic("Juice_cutting_1_1", BAN_W, BAN_H, "b1", shift=BAN_SHIFT)
     shadow(s, 130, 112, 110, 9)
     s.add(banana_body(s))
-    s.write()
+    s.write(OUT)
     cuts = BAN_CUTS
     for k in range(4):
         # slice cut off by cut k+1 (frames 2, 4, 6, 8)
-        s = Svg("Juice_banana_cutting%d" % (2 + 2 * k), BAN_W, BAN_H, "bs%d" % k, BAN_SHIFT)
+        s = Pic("Juice_banana_cutting%d" % (2 + 2 * k), BAN_W, BAN_H, "bs%d" % k, BAN_SHIFT)
         x, y, a = BAN_SLICE_SPOTS[k]
         s.add(banana_slice(x, y, 21, a))
-        s.write()
+        s.write(OUT)
         # what is left of the banana (frames 3, 5, 7, 9)
-        s = Svg("Juice_banana_cutting%d" % (3 + 2 * k), BAN_W, BAN_H, "br%d" % k, BAN_SHIFT)
+        s = Pic("Juice_banana_cutting%d" % (3 + 2 * k), BAN_W, BAN_H, "br%d" % k, BAN_SHIFT)
         if cuts[k] > 40:
             shadow(s, (cuts[k] + 8) / 2, 112, (cuts[k] - 8) / 2 + 4, 8)
         if k < 3:
@@ -268,16 +178,16 @@ def make_banana():
         else:
             # the last little end tips over onto the board
             s.add(banana_end_piece(s, cuts[k], dx=6, dy=44, rot=-30, right=False))
-        s.write()
+        s.write(OUT)
     # the finished cut banana: the slices in a neat row, both ends beside them
-    s = Svg("Juice_banana_cutting10", BAN_W, BAN_H, "bf", shift=BAN_SHIFT)
+    s = Pic("Juice_banana_cutting10", BAN_W, BAN_H, "bf", shift=BAN_SHIFT)
     shadow(s, 130, 106, 118, 8)
     s.add(banana_end_piece(s, cuts[3], dx=4, dy=36, rot=-30, right=False))
     row = [(44, 86), (76, 92), (108, 87), (140, 93), (172, 87), (204, 92)]
     for i, (x, y) in enumerate(row):
         s.add(banana_slice(x, y, 20, (-1) ** i * 8))
     s.add(banana_end_piece(s, cuts[0], dx=-6, dy=14, rot=10, right=True))
-    s.write()
+    s.write(OUT)
 
 
 # --------------------------------------------------------------------------
@@ -353,21 +263,14 @@ def kiwi_face(x, sw=4.5):
 
 
 def kiwi_left_of(svg, x):
-    c = svg.clip('<rect x="0" y="0" width="%s" height="%d"/>' % (f(x), KIW_H))
-    return '<g clip-path="%s">%s</g>%s' % (c, kiwi_skin(svg), kiwi_face(x))
+    return left_of_cut(svg, x, kiwi_skin, kiwi_face(x))
 
 
 def kiwi_piece(svg, x0, x1, dx, dy, rot):
-    """The skin of the piece between two cuts (x1 None: the right end)."""
-    right = x1 if x1 is not None else KIW_W
-    c = svg.clip('<rect x="%s" y="0" width="%s" height="%d"/>' % (f(x0), f(right - x0), KIW_H))
+    """The piece between two cuts (x1 None: the right end), fallen over."""
     h = kiwi_h(x0)
-    inner = kiwi_flesh(x0, KCY, max(4, h * 0.12), h - 1, 4.5)
-    inner += '<g clip-path="%s">%s</g>' % (c, kiwi_skin(svg))
-    if x1 is not None:
-        inner += kiwi_face(x1)
-    return ('<g transform="translate(%s %s) rotate(%s %s %s)">%s</g>'
-            % (f(dx), f(dy), f(rot), f(x0), f(KCY + 60), inner))
+    return piece_between_cuts(svg, x0, x1, kiwi_skin, kiwi_flesh(x0, KCY, max(4, h * 0.12), h - 1, 4.5),
+                              kiwi_face(x1) if x1 is not None else "", dx, dy, rot, KCY + 60)
 
 
 def kiwi_lying(svg, cx, cy, rx, ry, rot=0, thick=6):
@@ -385,10 +288,10 @@ K_LIE2 = (120, 92, 30, 48, 8)       # slice 2 lying, frame 7
 
 
 def make_kiwi():
-    s = Svg("Juice_cutting_4_1", KIW_W, KIW_H, "k1")
+    s = Pic("Juice_cutting_4_1", KIW_W, KIW_H, "k1")
     shadow(s, KCX + 4, KCY + KRY - 4, KRX - 10, 7)
     s.add(kiwi_skin(s))
-    s.write()
+    s.write(OUT)
     c1, c2, c3 = KIW_CUTS
     frames = {
         2: lambda s: kiwi_piece(s, c1, None, 2, 2, 5),
@@ -401,23 +304,23 @@ def make_kiwi():
         9: lambda s: kiwi_left_of(s, c3),
     }
     for k, fn in frames.items():
-        s = Svg("Juice_kiwi_cutting%d" % k, KIW_W, KIW_H, "k%d_" % k)
+        s = Pic("Juice_kiwi_cutting%d" % k, KIW_W, KIW_H, "k%d_" % k)
         if k in (3, 6):
             x = KIW_CUTS[(k // 3) - 1]
             shadow(s, (x + 5) / 2 + 2, KCY + KRY - 6, max(6, (x - 5) / 2), 6)
         s.add(fn(s))
-        s.write()
+        s.write(OUT)
     # the end cap lying beside the finished slices (shown above them)
-    s = Svg("Juice_kiwi_cutting10", KIW_W, KIW_H, "k10_")
+    s = Pic("Juice_kiwi_cutting10", KIW_W, KIW_H, "k10_")
     s.add(kiwi_lying(s, 196, 100, 15, 30, 14, thick=4))
-    s.write()
+    s.write(OUT)
     # the finished slices, neatly overlapping in a row
-    s = Svg("Juice_kiwi_cutting11", KIW_W, KIW_H, "k11_")
+    s = Pic("Juice_kiwi_cutting11", KIW_W, KIW_H, "k11_")
     shadow(s, 108, 130, 100, 9)
     for (cx, cy, rx, ry, rot) in [(44, 80, 32, 52, -6), (90, 76, 32, 54, 4),
                                   (140, 80, 36, 56, 10)]:
         s.add(kiwi_lying(s, cx, cy, rx, ry, rot))
-    s.write()
+    s.write(OUT)
 
 
 # --------------------------------------------------------------------------
@@ -490,20 +393,13 @@ def mango_face(x):
 
 
 def mango_left_of(svg, x):
-    c = svg.clip('<rect x="0" y="0" width="%s" height="%d"/>' % (f(x), MAN_H))
-    return '<g clip-path="%s">%s</g>%s' % (c, mango_skin(svg), mango_face(x))
+    return left_of_cut(svg, x, mango_skin, mango_face(x))
 
 
 def mango_piece(svg, x0, x1, dx, dy, rot):
-    right = x1 if x1 is not None else MAN_W
-    c = svg.clip('<rect x="%s" y="0" width="%s" height="%d"/>' % (f(x0), f(right - x0), MAN_H))
     h = mango_h(x0)
-    inner = mango_flesh(x0, 75, max(4, h * 0.12), h - 1, 4.5)
-    inner += '<g clip-path="%s">%s</g>' % (c, mango_skin(svg))
-    if x1 is not None:
-        inner += mango_face(x1)
-    return ('<g transform="translate(%s %s) rotate(%s %s %s)">%s</g>'
-            % (f(dx), f(dy), f(rot), f(x0), f(140), inner))
+    return piece_between_cuts(svg, x0, x1, mango_skin, mango_flesh(x0, 75, max(4, h * 0.12), h - 1, 4.5),
+                              mango_face(x1) if x1 is not None else "", dx, dy, rot, 140)
 
 
 def mango_lying(cx, cy, rx, ry, rot):
@@ -572,43 +468,43 @@ def mango_dice(svg, loose):
 
 
 def make_mango():
-    s = Svg("Juice_cutting_5_1", MAN_W, MAN_H, "m1")
+    s = Pic("Juice_cutting_5_1", MAN_W, MAN_H, "m1")
     shadow(s, 128, 136, 108, 8)
     s.add(mango_skin(s))
-    s.write()
-    s = Svg("Juice_mango_cutting_1", MAN_W, MAN_H, "mc1_")
+    s.write(OUT)
+    s = Pic("Juice_mango_cutting_1", MAN_W, MAN_H, "mc1_")
     shadow(s, 128, 136, 108, 8)
     s.add(mango_skin(s))
-    s.write()
+    s.write(OUT)
     cuts = MAN_CUTS
     for k in range(5):
         prev = cuts[k - 1] if k else None
         base = 2 + 3 * k
         # just cut, still standing (2, 5, 8, 11, 14)
-        s = Svg("Juice_mango_cutting_%d" % base, MAN_W, MAN_H, "mc%d_" % base)
+        s = Pic("Juice_mango_cutting_%d" % base, MAN_W, MAN_H, "mc%d_" % base)
         s.add(mango_piece(s, cuts[k], prev, 2 if k == 0 else 8, 0, 4 if k == 0 else 8))
-        s.write()
+        s.write(OUT)
         # lying (3, 6, 9, 12, 15)
-        s = Svg("Juice_mango_cutting_%d" % (base + 1), MAN_W, MAN_H, "mc%d_" % (base + 1))
+        s = Pic("Juice_mango_cutting_%d" % (base + 1), MAN_W, MAN_H, "mc%d_" % (base + 1))
         s.add(mango_lying(*MAN_LIE[k]))
-        s.write()
+        s.write(OUT)
         # the rest of the mango (4, 7, 10, 13, 16)
-        s = Svg("Juice_mango_cutting_%d" % (base + 2), MAN_W, MAN_H, "mc%d_" % (base + 2))
+        s = Pic("Juice_mango_cutting_%d" % (base + 2), MAN_W, MAN_H, "mc%d_" % (base + 2))
         if cuts[k] > 40:
             shadow(s, (cuts[k] + 6) / 2 + 2, 136, max(5, (cuts[k] - 6) / 2), 7)
         s.add(mango_left_of(s, cuts[k]))
-        s.write()
+        s.write(OUT)
     # the cut across: 17 just marked, 18 and 20 opened, 19 and 21 cubes
     for k, kind in [(17, 1.0), (18, 3.5), (20, 6.0)]:
-        s = Svg("Juice_mango_cutting_%d" % k, MAN_W, MAN_H, "mc%d_" % k)
+        s = Pic("Juice_mango_cutting_%d" % k, MAN_W, MAN_H, "mc%d_" % k)
         s.add(mango_slices_across(s, kind))
-        s.write()
-    s = Svg("Juice_mango_cutting_19", MAN_W, MAN_H, "mc19_")
+        s.write(OUT)
+    s = Pic("Juice_mango_cutting_19", MAN_W, MAN_H, "mc19_")
     s.add(mango_dice(s, 1.0))
-    s.write()
-    s = Svg("Juice_mango_cutting_21", MAN_W, MAN_H, "mc21_")
+    s.write(OUT)
+    s = Pic("Juice_mango_cutting_21", MAN_W, MAN_H, "mc21_")
     s.add(mango_dice(s, 0.3))
-    s.write()
+    s.write(OUT)
 
 
 # --------------------------------------------------------------------------
@@ -791,13 +687,13 @@ def halves(svg, face, back, skin_shade):
 
 def make_halved():
     for n, (whole, face, back, shade) in HALVED.items():
-        s = Svg("Juice_cutting_%d_1" % n, HW, HW, "h%d" % n)
+        s = Pic("Juice_cutting_%d_1" % n, HW, HW, "h%d" % n)
         shadow(s, 88, 160, 66, 7)
         s.add(whole(s))
-        s.write()
-        s = Svg("Juice_cutting_%d_2" % n, HW, HW, "hh%d" % n)
+        s.write(OUT)
+        s = Pic("Juice_cutting_%d_2" % n, HW, HW, "hh%d" % n)
         s.add(halves(s, face, back, shade))
-        s.write()
+        s.write(OUT)
 
 
 # --------------------------------------------------------------------------
@@ -815,7 +711,7 @@ def make_grid():
     }
     W, H = 110, 84
     for n, (fw, fh, draw) in fruits.items():
-        s = Svg("Juice_grid_%d" % n, W, H, "gr%d" % n)
+        s = Pic("Juice_grid_%d" % n, W, H, "gr%d" % n)
         face = s.lin("#e8f7fd", "#a9def5")
         s.add('<rect x="2" y="6" width="106" height="76" rx="20" fill="%s" opacity="0.25"/>' % O)
         s.add('<rect x="2" y="6" width="106" height="74" rx="20" fill="#3d98c9" %s/>' % stroke(3))
@@ -833,7 +729,7 @@ def make_grid():
         if n == 4:
             # a slice in front, so the brown kiwi reads as a kiwi
             s.add(kiwi_flesh(82, 52, 14, 19, 3, rot=12))
-        s.write()
+        s.write(OUT)
 
 
 # --------------------------------------------------------------------------
@@ -872,28 +768,28 @@ def knife_defs(svg):
 
 
 def make_knives():
-    s = Svg("Juice_knife1", 200, 62, "kn1", shift=-12)
+    s = Pic("Juice_knife1", 200, 62, "kn1", shift=-12)
     knife_defs(s)
     s.add('<ellipse cx="104" cy="66" rx="90" ry="4" fill="%s" opacity="0.2" filter="%s"/>' % (O, s.blur(3)))
     s.add(knife_parts())
-    s.write()
+    s.write(OUT)
     # Standing knife, blade down and edge to the left. The tip sits 20 px
     # below the picture's centre so that the stroke (centre 424 -> 354)
     # takes the blade from the top half of the fruit down to the board; the
     # lower part of the canvas stays empty.
-    s = Svg("Juice_knife2", 84, 352, "kn2")
+    s = Pic("Juice_knife2", 84, 352, "kn2")
     knife_defs(s)
     # rotate the lying knife: its tip (4, 44) goes to the bottom, the handle
     # up; mirrored so the edge faces left (after the -90 turn for the
     # mango's across cut the edge faces down)
     s.add('<g transform="matrix(0 -1 -1 0 84 200)">%s</g>'
           % knife_parts())
-    s.write()
+    s.write(OUT)
 
 
 def make_board():
     W, H = 420, 230
-    s = Svg("Juice_chopping_board", W, H, "cb")
+    s = Pic("Juice_chopping_board", W, H, "cb")
     top = s.lin("#f7d7a0", "#e6b271")
     s.add('<rect x="8" y="22" width="408" height="206" rx="44" fill="%s" opacity="0.25" filter="%s"/>'
           % (O, s.blur(4)))
@@ -913,7 +809,7 @@ def make_board():
     # shade along the lower right
     s.add('<path d="M20,196 Q200,210 404,180 L404,180 Q410,206 376,206 L48,206 Q24,206 20,196 Z" '
           'fill="#d9a062" opacity="0.5"/>')
-    s.write()
+    s.write(OUT)
 
 
 if __name__ == "__main__":
