@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "Engine.h"
+#include "Services.h"
 #include "Trace.h"
 
 namespace eng {
@@ -19,30 +19,30 @@ void AdsPlugin::reset() {
     fill_ = Fill::Always;
 }
 
-void AdsPlugin::initAds() { Engine::get().trace().event("ad.init"); }
+void AdsPlugin::initAds() { services::trace().event("ad.init"); }
 
-void AdsPlugin::initShare() { Engine::get().trace().event("share.init"); }
+void AdsPlugin::initShare() { services::trace().event("share.init"); }
 
 void AdsPlugin::cache(const std::string& placement) {
     cached_.insert(placement);
-    Engine::get().trace().event("ad.cache", {{"placement", placement}});
+    services::trace().event("ad.cache", {{"placement", placement}});
 }
 
 void AdsPlugin::show(const std::string& placement) {
     // No ad network on a desktop: nothing is shown and the game goes on at once.
-    Engine::get().trace().event("ad.show", {{"placement", placement}});
+    services::trace().event("ad.show", {{"placement", placement}});
 }
 
 bool AdsPlugin::isAvailable(const std::string& placement) {
     bool available = cached_.count(placement) > 0;
     if (placement == "rewarded" && fill_ == Fill::Never) available = false;
-    Engine::get().trace().event("ad.query", {{"placement", placement}, {"available", available}});
+    services::trace().event("ad.query", {{"placement", placement}, {"available", available}});
     return available;
 }
 
 void AdsPlugin::openShare(const std::string& text, const std::string& title, const std::string& image,
                           const std::string& link) {
-    Engine::get().trace().event("share.open", {{"text", text}, {"title", title}, {"image", image}, {"link", link}});
+    services::trace().event("share.open", {{"text", text}, {"title", title}, {"image", image}, {"link", link}});
     // The clipboard needs the video subsystem; without it (tests) the share simply does nothing.
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const std::string clip = link.empty() ? text : text + " " + link;

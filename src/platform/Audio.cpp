@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "Engine.h"
+#include "Services.h"
 #include "Trace.h"
 
 namespace eng {
@@ -44,7 +44,7 @@ struct Audio::Impl {
     std::map<unsigned, int> channelOf;
 
     void reportMissing(const std::string& file) {
-        if (reported.insert(file).second) Engine::get().trace().event("asset.missing", {{"file", file}});
+        if (reported.insert(file).second) services::trace().event("asset.missing", {{"file", file}});
     }
 
     // Silent mode still notices missing files, so the trace is the same with or without a device.
@@ -52,7 +52,7 @@ struct Audio::Impl {
         auto it = exists.find(file);
         if (it == exists.end()) {
             std::error_code ec;
-            it = exists.emplace(file, std::filesystem::is_regular_file(Engine::get().assetPath(file), ec)).first;
+            it = exists.emplace(file, std::filesystem::is_regular_file(services::assets().path(file), ec)).first;
         }
         if (!it->second) reportMissing(file);
     }
@@ -60,7 +60,7 @@ struct Audio::Impl {
     Mix_Chunk* chunk(const std::string& file) {
         auto it = chunks.find(file);
         if (it != chunks.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(Engine::get().assetPath(file).c_str());
+        Mix_Chunk* c = Mix_LoadWAV(services::assets().path(file).c_str());
         chunks.emplace(file, c);
         if (!c) reportMissing(file);
         return c;
@@ -112,7 +112,7 @@ void Audio::close() {
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
-    Engine::get().trace().event("music.play", {{"file", file}, {"loop", loop}});
+    services::trace().event("music.play", {{"file", file}, {"loop", loop}});
     if (!open_) {
         impl_->checkExists(file);
         impl_->musicFile = file;
@@ -124,7 +124,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
         impl_->music = nullptr;
     }
     if (!impl_->music) {
-        impl_->music = Mix_LoadMUS(Engine::get().assetPath(file).c_str());
+        impl_->music = Mix_LoadMUS(services::assets().path(file).c_str());
         impl_->musicFile = file;
         if (!impl_->music) {
             impl_->reportMissing(file);
@@ -149,13 +149,13 @@ void Audio::resumeBackgroundMusic() {
 
 void Audio::setBackgroundMusicVolume(float v) {
     musicVolume_ = clampVolume(v);
-    Engine::get().trace().event("volume.music", {{"value", traced(musicVolume_)}});
+    services::trace().event("volume.music", {{"value", traced(musicVolume_)}});
     if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
 }
 
 void Audio::setEffectsVolume(float v) {
     effectsVolume_ = clampVolume(v);
-    Engine::get().trace().event("volume.effects", {{"value", traced(effectsVolume_)}});
+    services::trace().event("volume.effects", {{"value", traced(effectsVolume_)}});
     if (!open_) return;
     // Every channel, playing or not, so effects started later play at this volume too.
     for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, mixVolume(effectsVolume_ * impl_->gain[ch]));
@@ -166,7 +166,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     (void)pitch;
     unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // ids are never 0, also after wrapping around
-    Engine::get().trace().event("sfx.play", {{"file", file}, {"loop", loop}, {"id", id}});
+    services::trace().event("sfx.play", {{"file", file}, {"loop", loop}, {"id", id}});
     if (!open_) {
         impl_->checkExists(file);
         return id;
@@ -189,7 +189,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
 }
 
 void Audio::stopEffect(unsigned id) {
-    Engine::get().trace().event("sfx.stop", {{"id", id}});
+    services::trace().event("sfx.stop", {{"id", id}});
     if (!open_) return;
     auto it = impl_->channelOf.find(id);
     if (it == impl_->channelOf.end()) return;
@@ -202,7 +202,7 @@ void Audio::stopEffect(unsigned id) {
 }
 
 void Audio::stopAllEffects() {
-    Engine::get().trace().event("sfx.stopall");
+    services::trace().event("sfx.stopall");
     if (!open_) return;
     Mix_HaltChannel(-1);
     std::fill(impl_->owner.begin(), impl_->owner.end(), 0);
@@ -211,7 +211,7 @@ void Audio::stopAllEffects() {
 
 bool Audio::preloadEffect(const std::string& file) {
     if (!open_ || impl_->chunks.count(file)) return false;
-    Mix_Chunk* c = Mix_LoadWAV(Engine::get().assetPath(file).c_str());
+    Mix_Chunk* c = Mix_LoadWAV(services::assets().path(file).c_str());
     if (c) impl_->chunks.emplace(file, c);
     return c != nullptr;
 }

@@ -31,7 +31,7 @@ Engine& Engine::get() {
     return *engine;
 }
 
-Engine::Engine() : rng_(1), trace_(std::make_unique<Trace>()) {}
+Engine::Engine() : rng_(1) {}
 
 void Engine::reset() {
     touches_.clear();
@@ -59,8 +59,8 @@ void Engine::reset() {
     }
     retired_.clear();
     textures_.clear();
-    trace_->clear();
-    design_ = {768, 1024};
+    trace().clear();
+    design_ = kDesignSize;
     frameInterval_ = 1.0 / 60.0;
     loopRunning_ = true;
     ended_ = false;
@@ -436,12 +436,9 @@ Audio& Engine::audio() {
     return *audio_;
 }
 
-Trace& Engine::trace() { return *trace_; }
+Trace& Engine::trace() { return services::trace(); }
 
-std::string Engine::assetPath(const std::string& file) const {
-    if (assetsDir_.empty()) return file;
-    return assetsDir_ + "/" + file;
-}
+std::string Engine::assetPath(const std::string& file) const { return services::assets().path(file); }
 
 int Engine::randomInt(int a, int b) {
     if (a > b) std::swap(a, b);

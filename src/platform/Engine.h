@@ -25,6 +25,7 @@
 #include "Geometry.h"
 #include "Input.h"
 #include "Node.h"
+#include "Services.h"
 #include "Texture.h"
 
 namespace eng {
@@ -127,12 +128,13 @@ private:
     void cancelTouches();
     void collectNodes(Node* n);
 
-    Size design_{768, 1024};
-    double frameInterval_ = 1.0 / 60.0;
+    Size design_ = kDesignSize;
+    // The clock, the asset folder, the textures and the trace live with the leaf services that read them.
+    double& frameInterval_ = services::clock().interval;
     bool displayStats_ = false;
     bool loopRunning_ = true, ended_ = false, inputEnabled_ = true;
-    double time_ = 0;
-    uint64_t frame_ = 0;
+    double& time_ = services::clock().time;
+    uint64_t& frame_ = services::clock().frame;
     ScenePtr running_, outgoing_, pending_;
     float pendingFade_ = 0;
     bool hasPending_ = false;
@@ -141,13 +143,12 @@ private:
     struct ActiveTouch;
     std::vector<std::shared_ptr<ActiveTouch>> touches_;
     std::vector<NodePtr> retired_;
-    TextureCache textures_;
-    std::string assetsDir_ = "assets";
+    TextureCache& textures_ = services::textures();
+    std::string& assetsDir_ = services::assets().dir;
     Renderer* renderer_ = nullptr;
     std::mt19937_64 rng_;
     std::function<nlohmann::json()> dumpGlobals_;
     std::unique_ptr<Audio> audio_;
-    std::unique_ptr<Trace> trace_;
     double fadeElapsed_ = 0;
     double timeBase_ = 0;          // game time when the frame interval was last set
     uint64_t framesAtInterval_ = 0;  // frames since then (time = base + frames * interval, without drift)

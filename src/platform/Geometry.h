@@ -1,5 +1,5 @@
-// Small value types of the scene engine: points, sizes, rectangles, colours and 2D affine transforms.
-// Design space is 768 x 1024 with the origin at the bottom left and y pointing up.
+// Small value types of the scene engine: points, sizes, rectangles, colours and 2D affine transforms, and the
+// design size. Design space has its origin at the bottom left and y pointing up.
 #pragma once
 
 #include <cmath>
@@ -24,6 +24,10 @@ struct Size {
     constexpr Size(float w, float h) : width(w), height(h) {}
     constexpr bool operator==(const Size&) const = default;
 };
+
+// The canvas every layout is authored for, portrait; the one place its size is written down.
+inline constexpr int kDesignWidth = 768, kDesignHeight = 1024;
+inline constexpr Size kDesignSize{float(kDesignWidth), float(kDesignHeight)};
 
 struct Rect {
     Vec2 origin;  // bottom-left corner

@@ -44,8 +44,8 @@
 #include <nlohmann/json.hpp>
 #include <tinyxml2.h>
 
-#include "Engine.h"
 #include "Renderer.h"
+#include "Services.h"
 #include "Texture.h"
 #include "Trace.h"
 
@@ -204,13 +204,13 @@ std::shared_ptr<ParticleEffect> ParticleEffect::create(const std::string& plistF
     auto e = std::make_shared<ParticleEffect>();
     e->file_ = plistFile;
     auto d = std::make_unique<ParticleDescription>();
-    if (plistFile.empty() || !d->load(Engine::get().assetPath(plistFile))) {
-        Engine::get().trace().event("asset.missing", {{"file", plistFile}});
+    if (plistFile.empty() || !d->load(services::assets().path(plistFile))) {
+        services::trace().event("asset.missing", {{"file", plistFile}});
         return e;
     }
     e->desc_ = std::move(d);
     const auto& desc = *e->desc_;
-    if (!desc.texture.empty()) e->texture_ = Engine::get().textures().get(desc.texture);
+    if (!desc.texture.empty()) e->texture_ = services::textures().get(desc.texture);
     e->particles_.reserve(desc.maxParticles);
     e->verts_.reserve(static_cast<size_t>(desc.maxParticles) * 6);
     e->active_ = true;

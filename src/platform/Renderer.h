@@ -31,7 +31,7 @@ public:
     int outputHeight() const { return outH_; }
     Vec2 designToPixel(Vec2 p) const;
     Vec2 pixelToDesign(Vec2 p) const;
-    // The design area mapped onto the screen (the engine's design resolution; 768 x 1024 by default).
+    // The design area mapped onto the screen (the engine's design resolution; kDesignSize by default).
     void setDesignSize(float width, float height);
     // Clears the whole current output (clips ignored).
     void clear(Color4B color);
@@ -58,15 +58,15 @@ public:
 
 private:
     SDL_Renderer* sdl_ = nullptr;
-    int outW_ = 768, outH_ = 1024;
-    float designW_ = 768, designH_ = 1024;
+    int outW_ = kDesignWidth, outH_ = kDesignHeight;
+    float designW_ = kDesignWidth, designH_ = kDesignHeight;
     std::vector<Rect> clips_;
-    int screenW_ = 768, screenH_ = 1024;
+    int screenW_ = kDesignWidth, screenH_ = kDesignHeight;
     bool toTarget_ = false;
     void applyClip();
     bool copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color);
     // While drawing into a target: the screen's design size and clips, given back by setTarget(null).
-    float screenDesignW_ = 768, screenDesignH_ = 1024;
+    float screenDesignW_ = kDesignWidth, screenDesignH_ = kDesignHeight;
     std::vector<Rect> screenClips_;
     bool clipEmpty_ = false;  // the clips leave nothing to draw on
     SDL_Texture* gpuCopy(Texture* tex);

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "Engine.h"
+#include "Services.h"
 #include "Trace.h"
 
 namespace eng {
@@ -18,7 +18,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     auto it = cache_.find(file);
     if (it != cache_.end()) return it->second;
     std::shared_ptr<Texture> tex;
-    if (SDL_Surface* loaded = IMG_Load(Engine::get().assetPath(file).c_str())) {
+    if (SDL_Surface* loaded = IMG_Load(services::assets().path(file).c_str())) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
         if (rgba) {
@@ -31,7 +31,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     }
     // A missing file is remembered too, so it is reported once and not looked for again.
     cache_[file] = tex;
-    if (!tex) Engine::get().trace().event("asset.missing", {{"file", file}});
+    if (!tex) services::trace().event("asset.missing", {{"file", file}});
     return tex;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Engine.h"
+#include "Services.h"
 
 namespace eng {
 
@@ -20,7 +20,7 @@ void Trace::close() {
 }
 
 void Trace::event(const std::string& kind, nlohmann::json fields) {
-    double t = std::round(Engine::get().getTime() * 1e4) / 1e4;
+    double t = std::round(services::clock().time * 1e4) / 1e4;
     nlohmann::json e = nlohmann::json::object();
     e["t"] = t;
     e["ev"] = kind;

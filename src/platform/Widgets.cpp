@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Engine.h"
 #include "Renderer.h"
+#include "Services.h"
 
 namespace eng {
 
@@ -27,7 +27,7 @@ bool shownInTree(const Node* n) {
     return true;
 }
 
-double now() { return Engine::get().getTime(); }
+double now() { return services::clock().time; }
 
 constexpr float kInertiaTime = 0.32f;     // s: time constant of the glide after a flick
 constexpr float kMinSpeed = 8.0f;         // units/s: below this the glide stops
@@ -264,7 +264,7 @@ void ScrollView::touchMoved(const Touch& t) {
 
     // Finger speed for the glide after release, smoothed over the last moves.
     const double tNow = now();
-    const float dt = static_cast<float>(std::max(tNow - lastMoveTime_, Engine::get().getFrameInterval()));
+    const float dt = static_cast<float>(std::max(tNow - lastMoveTime_, services::clock().interval));
     lastMoveTime_ = tNow;
     Vec2 v = d * (1.0f / dt);
     velocity_ = velocity_ * 0.4f + v * 0.6f;

@@ -1,0 +1,94 @@
+// The background decoder: the pack's pictures decoded ahead on a worker thread, handed to the texture cache
+// (with their GPU copies) and the short sounds decoded, in the time the frame loop has left over.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Audio.h"
+#include "Engine.h"
+#include "HostParts.h"
+#include "Renderer.h"
+
+namespace eng::host {
+
+void Prefetch::start(const std::string& dir) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string(), ext = it->path().extension().string();
+        if (ext == ".png") images_.push_back(name);
+        // Long files are music, streamed rather than decoded whole.
+        else if ((ext == ".mp3" || ext == ".wav" || ext == ".ogg") && it->file_size(ec) < 512 * 1024)
+            sounds_.push_back(name);
+    }
+    std::sort(images_.begin(), images_.end());
+    std::sort(sounds_.begin(), sounds_.end());
+    if (images_.empty()) return;
+    IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
+    dir_ = dir;
+    worker_ = std::thread([this] { decodeAll(); });
+}
+
+void Prefetch::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    for (auto& [file, surface] : ready_) SDL_FreeSurface(surface);
+    ready_.clear();
+}
+
+bool Prefetch::step(Renderer& r) {
+    auto& engine = Engine::get();
+    std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!ready_.empty()) {
+            item = std::move(ready_.front());
+            ready_.pop_front();
+        } else if (finished_ || images_.empty()) {
+            imagesDone_ = true;
+        }
+    }
+    if (item.second) {
+        wake_.notify_all();
+        engine.textures().adopt(item.first, item.second);
+        if (auto tex = engine.textures().get(item.first)) r.prepare(tex.get());
+        return true;
+    }
+    if (nextSound_ < sounds_.size()) {
+        engine.audio().preloadEffect(sounds_[nextSound_++]);
+        return true;
+    }
+    return false;
+}
+
+void Prefetch::decodeAll() {
+    size_t decoded = 0;
+    for (const auto& name : images_) {
+        {
+            // A few pictures ahead at most: the frame loop takes them as it has time.
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || ready_.size() < 4; });
+            if (stopping_) break;
+        }
+        SDL_Surface* rgba = nullptr;
+        if (SDL_Surface* loaded = IMG_Load((dir_ + "/" + name).c_str())) {
+            rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (!rgba) continue;  // the game's own load reports it
+        decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_.emplace_back(name, rgba);
+        if (decoded > kBudget) break;  // a very large pack: the rest loads as the game asks for it
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+}
+
+}  // namespace eng::host

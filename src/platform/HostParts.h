@@ -1,0 +1,105 @@
+// The host's parts, one source file each: the window (HostWindow.cpp), the headless picture and screenshots
+// (HostPicture.cpp), the SDL event pump (HostEvents.cpp), the background decoder (HostDecoder.cpp); the run
+// loops that tie them together are in Host.cpp. Internal to the engine.
+#pragma once
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Engine.h"
+#include "Host.h"
+
+namespace eng {
+
+class Renderer;
+
+namespace host {
+
+// Where the picture goes (a window, or headless a software surface) and how window input maps into design space.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Surface* canvas = nullptr;  // headless: the picture the software renderer draws into
+    bool vsync = false;
+    int refresh = 0;
+
+    Vec2 toDesign(float wx, float wy) const;
+    Vec2 normalizedToDesign(float nx, float ny) const;
+};
+
+// ---- the window (HostWindow.cpp)
+// Opens the resizable game window at its default size with a renderer (accelerated with vsync, else software).
+bool openWindow(Window& w, Application& app, const HostConfig& config, std::string& error);
+// Closes whichever of window and headless picture is open; the cached images forget their GPU copies first.
+void closeWindow(Window& w);
+
+// ---- the headless picture (HostPicture.cpp)
+// A software renderer drawing into a surface of the design size.
+bool openHeadless(Window& w, std::string& error);
+// Clears and draws the engine's current frame.
+void drawFrame(Renderer& r);
+// Draws the current frame afresh and writes it as a PNG.
+bool saveScreenshot(Renderer& r, const std::string& file, std::string& error);
+
+// ---- the SDL event pump (HostEvents.cpp)
+// Input and lifecycle events from SDL, turned into the engine's.
+class EventPump {
+public:
+    EventPump(Application& app, Window& w) : app_(app), w_(w) {}
+    bool quitRequested = false;
+
+    void background();
+    void foreground();
+    void poll(Renderer& r);
+
+private:
+    Application& app_;
+    Window& w_;
+    bool inBackground_ = false;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;  // SDL finger -> small id 1, 2, ...
+
+    void queue(InputEvent::Kind kind, int id, Vec2 p);
+    int fingerId(SDL_FingerID f, bool create);
+    void handle(const SDL_Event& e, Renderer& r);
+};
+
+// ---- the background decoder (HostDecoder.cpp)
+// Decoding a picture takes up to 20 ms and a new scene asks for dozens at once. A windowed run therefore
+// decodes the pack's pictures ahead on a worker thread; the frame loop hands them to the texture cache (and
+// makes their GPU copies) and decodes the short sounds, in the time left over in each frame. The caches keep
+// whatever was used anyway, so this only reaches that size sooner. Headless runs skip it.
+class Prefetch {
+public:
+    ~Prefetch() { stop(); }
+    void start(const std::string& dir);
+    void stop();
+    bool done() const { return imagesDone_ && nextSound_ >= sounds_.size(); }
+    // Does one piece of work; returns false when there was none to do right now.
+    bool step(Renderer& r);
+
+private:
+    static constexpr size_t kBudget = size_t(384) << 20;  // bytes of decoded pictures at most
+    void decodeAll();
+
+    std::string dir_;
+    std::vector<std::string> images_, sounds_;
+    size_t nextSound_ = 0;
+    bool imagesDone_ = false;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<std::string, SDL_Surface*>> ready_;
+    bool stopping_ = false, finished_ = false;
+};
+
+}  // namespace host
+}  // namespace eng
