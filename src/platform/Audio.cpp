@@ -132,7 +132,9 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
         }
     }
     Mix_VolumeMusic(mixVolume(musicVolume_));
+    musicPaused_ = false;
     Mix_PlayMusic(impl_->music, loop ? -1 : 1);
+    if (suspended_) Mix_PauseMusic();
 }
 
 void Audio::stopBackgroundMusic() {
@@ -140,11 +142,29 @@ void Audio::stopBackgroundMusic() {
 }
 
 void Audio::pauseBackgroundMusic() {
+    musicPaused_ = true;
     if (open_) Mix_PauseMusic();
 }
 
 void Audio::resumeBackgroundMusic() {
-    if (open_) Mix_ResumeMusic();
+    musicPaused_ = false;
+    if (open_ && !suspended_) Mix_ResumeMusic();
+}
+
+void Audio::suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void Audio::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    if (!open_) return;
+    Mix_Resume(-1);
+    if (!musicPaused_) Mix_ResumeMusic();
 }
 
 void Audio::setBackgroundMusicVolume(float v) {
@@ -175,6 +195,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     if (!c) return id;
     const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 || ch >= kChannels) return id;  // every channel busy: this one stays silent
+    if (suspended_) Mix_Pause(ch);
     if (unsigned old = impl_->owner[ch]) impl_->channelOf.erase(old);
     impl_->owner[ch] = id;
     impl_->channelOf[id] = ch;

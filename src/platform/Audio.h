@@ -36,10 +36,18 @@ public:
     // the first real play reports. False when there is nothing (more) to do for this file.
     bool preloadEffect(const std::string& file);
 
+    // The app leaving the foreground (the engine's frame loop stopping): music and every effect pause where
+    // they are, and effects started meanwhile start paused; resume() carries on. Music the game paused itself
+    // stays paused. Not traced.
+    void suspend();
+    void resume();
+    bool isSuspended() const { return suspended_; }
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool open_ = false;
+    bool suspended_ = false, musicPaused_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;
 };

@@ -63,6 +63,7 @@ void Engine::reset() {
     design_ = kDesignSize;
     frameInterval_ = 1.0 / 60.0;
     loopRunning_ = true;
+    if (audio_) audio_->resume();
     ended_ = false;
     inputEnabled_ = true;
     time_ = 0;
@@ -184,11 +185,13 @@ void Engine::setFrameInterval(double seconds) {
 
 void Engine::stopLoop() {
     loopRunning_ = false;
+    audio().suspend();  // an app in the background is silent
     trace().event("loop.stop");
 }
 
 void Engine::startLoop() {
     loopRunning_ = true;
+    audio().resume();
     trace().event("loop.start");
 }
 

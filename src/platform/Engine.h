@@ -48,7 +48,7 @@ public:
     static Engine& get();
     // Starts over (used between tests): drops every scene with its nodes, actions and schedules, queued input
     // and tracked touches, cached textures and the trace's memory; input enabled, loop running, time and frame
-    // 0, frame interval 1/60 s, random numbers reseeded. Enter/exit handlers do not run. Audio stays.
+    // 0, frame interval 1/60 s, random numbers reseeded. Enter/exit handlers do not run. Audio stays (resumed).
     void reset();
 
     // ---- scenes ----
@@ -72,8 +72,8 @@ public:
     void setDisplayStats(bool on) { displayStats_ = on; }
 
     // ---- frame loop ----
-    void stopLoop();   // traces "loop.stop"
-    void startLoop();  // traces "loop.start"
+    void stopLoop();   // traces "loop.stop"; music and effects pause (Audio::suspend)
+    void startLoop();  // traces "loop.start"; they carry on
     bool isLoopRunning() const { return loopRunning_; }
     void end();        // traces "app.exit"; the host leaves its loop after this frame
     bool hasEnded() const { return ended_; }

@@ -126,3 +126,41 @@ TEST_F(AudioTest, StaleIdNeverStopsTheSoundNowOnItsChannel) {
     audio.close();
     EXPECT_FALSE(audio.isOpen());
 }
+
+// The app in the background is silent: the frame loop stopping pauses music and effects where they are (an
+// effect started meanwhile starts paused) and its start resumes them; music the game paused stays paused.
+TEST_F(AudioTest, StoppingTheFrameLoopPausesMusicAndEffectsUntilItStarts) {
+    auto& engine = Engine::get();
+    Audio& audio = engine.audio();
+    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
+    struct Close {
+        Audio& a;
+        ~Close() { a.close(); }
+    } close{audio};
+    audio.playBackgroundMusic("tap.wav", true);
+    const unsigned loop = audio.playEffect("tap.wav", true);
+    ASSERT_TRUE(audio.isEffectPlaying(loop));
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    engine.stopLoop();
+    EXPECT_TRUE(audio.isSuspended());
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio.playEffect("tap.wav");
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    engine.startLoop();
+    EXPECT_FALSE(audio.isSuspended());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_TRUE(audio.isEffectPlaying(loop));
+
+    audio.pauseBackgroundMusic();
+    engine.stopLoop();
+    engine.startLoop();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio.resumeBackgroundMusic();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    // Not traced: the trace of a run with and without a device stays the same.
+    EXPECT_EQ(events("loop.stop").size(), 2u);
+    EXPECT_EQ(events("sfx.play").size(), 2u);
+}
