@@ -67,10 +67,42 @@ inline eng::SpritePtr addScaledSprite(eng::Node* parent, const std::string& file
     return sprite;
 }
 
+// A sprite placed in its parent's own space (unscaled) under its automation name.
+inline eng::SpritePtr addChildSprite(eng::Node* parent, const std::string& file, const std::string& name,
+                                     eng::Vec2 position, int z = 0) {
+    auto sprite = named(eng::Sprite::create(file), name);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+// Runs `then` on `node`'s clock after `seconds` (it stops with the node).
+inline void delayThen(eng::Node* node, float seconds, std::function<void()> then) {
+    node->runAction(eng::act::sequence({eng::act::delay(seconds), eng::act::callBack(std::move(then))}));
+}
+
+// The forever pulse of waiting buttons: to `factor` x (scaleX, scaleY) in `half` s, back in `half` s.
+inline eng::ActionPtr pulseForever(float scaleX, float scaleY, float factor = 0.9f, float half = 1.0f) {
+    return eng::act::repeatForever(eng::act::sequence(
+        {eng::act::scaleTo(half, factor * scaleX, factor * scaleY), eng::act::scaleTo(half, scaleX, scaleY)}));
+}
+
 // Sound effects at pitch 1.0, pan 0, gain 1.0.
 inline unsigned playEffect(const std::string& file, bool loop = false) {
     return eng::Engine::get().audio().playEffect(file, loop);
 }
 inline void stopAllEffects() { eng::Engine::get().audio().stopAllEffects(); }
+
+// A scene the child leaves by home or back goes quiet and still: its effects stop, and none of its running
+// actions can start a loop again while it fades out.
+inline void silenceScene(eng::Node* scene) {
+    if (!scene) return;
+    std::function<void(eng::Node*)> still = [&still](eng::Node* n) {
+        n->stopAllActions();
+        for (const auto& c : n->getChildren()) still(c.get());
+    };
+    still(scene);
+    stopAllEffects();
+}
 
 }  // namespace tavolette

@@ -25,29 +25,15 @@ ActionPtr swingForever() {
     return act::repeatForever(act::sequence(
         {act::rotateBy(2.0f, -5), act::rotateBy(2.0f, 5), act::rotateBy(2.0f, 5), act::rotateBy(2.0f, -5)}));
 }
-ActionPtr after(float seconds, std::function<void()> fn) {
-    return act::sequence({act::delay(seconds), act::callBack(std::move(fn))});
-}
 }  // namespace
-
-SpritePtr MainScreen::addSprite(const std::string& file, const std::string& name, Vec2 at, int z) {
-    return tavolette::addScaledSprite(this, file, name, at, z, scaleX, scaleY);
-}
-
-void MainScreen::pressBounce(Node* button, std::function<void()> then) {
-    button->runAction(tavolette::pressBounceAction(scaleX, scaleY, std::move(then)));
-}
 
 bool MainScreen::init() {
     tavolette::listenToTouchesAndKeys(this);
 
-    Size visible = Engine::get().getVisibleSize();
-    scaleX = visible.width / 768;
-    scaleY = visible.height / 1024;
-    auto design = [this](float x, float y) { return Vec2{x * scaleX, y * scaleY}; };
+    readScale();
 
-    background = addSprite("MainScreen_bg.png", "background", {visible.width / 2, visible.height / 2}, 0);
-    background->runAction(after(0.7f, [] { playEffect("WelComeTitle.mp3"); }));
+    background = addSprite("MainScreen_bg.png", "background", visibleCentre(), 0);
+    tavolette::delayThen(background.get(), 0.7f, [] { playEffect("WelComeTitle.mp3"); });
 
     titleBoard = addSprite("MainScreen_Title.png", "titleBoard", design(384, 2473), 0);
     titleText = named(Sprite::create("MainScreen_Title2.png"), "titleText");
@@ -92,14 +78,14 @@ bool MainScreen::init() {
     foodRight->setAnchorPoint({0.5f, 0});
     foodRight->runAction(act::sequence({act::delay(0.3f), act::moveTo(2.0f, design(690, 350)),
                                         act::callBack([] { playEffect("pick_up_item.mp3"); })}));
-    foodRight->runAction(after(1.5f, [] { playEffect("pick_up_item.mp3"); }));
+    tavolette::delayThen(foodRight.get(), 1.5f, [] { playEffect("pick_up_item.mp3"); });
     foodCentre = addSprite("MainScreen_food1.png", "foodCentre", design(430, 310), 4);
     foodLeft = addSprite("MainScreen_food3.png", "foodLeft", design(-706, 201), 4);
     foodLeft->runAction(act::sequence({act::delay(0.6f), act::easeBackInOut(act::moveTo(2.0f, design(106, 201)))}));
-    foodLeft->runAction(after(1.8f, [] { playEffect("pick_up_item.mp3"); }));
+    tavolette::delayThen(foodLeft.get(), 1.8f, [] { playEffect("pick_up_item.mp3"); });
     foodFarLeft = addSprite("MainScreen_food4.png", "foodFarLeft", design(-590, 345), 4);
     foodFarLeft->runAction(act::sequence({act::delay(0.9f), act::easeBackInOut(act::moveTo(2.0f, design(90, 345)))}));
-    foodFarLeft->runAction(after(2.1f, [] { playEffect("pick_up_item.mp3"); }));
+    tavolette::delayThen(foodFarLeft.get(), 2.1f, [] { playEffect("pick_up_item.mp3"); });
 
     fireParticle = named(ParticleEffect::create("firePlaceParticles.plist"), "fireParticle");
     fireParticle->setScale(scaleX, scaleY);
@@ -187,7 +173,7 @@ bool MainScreen::onTouchBegan(Touch* touch, Event*) {
 
 void MainScreen::ChangeScene() {
     LEVELNO = 10;
-    if (auto next = tavolette::makeScene("LevelScreen")) Engine::get().replaceScene(next, 1.0f);
+    tavolette::replaceSceneWith("LevelScreen", 1.0f);
 }
 
 void MainScreen::MoreGameClick() { eng::openURL(tavolette::settings().developerUrl); }

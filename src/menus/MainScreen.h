@@ -10,8 +10,9 @@
 #include "Input.h"
 #include "Node.h"
 #include "ParticleEffect.h"
+#include "app/Screen.h"
 
-class MainScreen : public eng::Scene {
+class MainScreen : public tavolette::Screen {
 public:
     static std::shared_ptr<MainScreen> createScene();
     static std::shared_ptr<MainScreen> create();
@@ -29,10 +30,6 @@ public:
     void RateUsLink();
 
 private:
-    eng::SpritePtr addSprite(const std::string& file, const std::string& name, eng::Vec2 at, int z);
-    void pressBounce(eng::Node* button, std::function<void()> then);
-
-    float scaleX = 1, scaleY = 1;
     eng::SpritePtr background, titleBoard, titleText, titleEggRight, titleEggLeft;
     eng::SpritePtr moreGamesIcon, moreGamesLabel, playButton, playButtonTop;
     eng::SpritePtr soundButton, rateButton, shareButton;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <set>
 
 #include "Engine.h"
@@ -265,15 +266,47 @@ TEST(StageFramework, NextPressBouncesThenAsksForTheAdAndFadesToTheNextScene) {
     }
 }
 
-TEST(StageFramework, ChangeSceneToASceneNotInTheGameStaysWithoutAnAd) {
+// A stage that leads to a scene the game does not have is an error, and the child is not left stranded on it.
+TEST(StageFramework, ChangeSceneToASceneNotInTheGameIsAnErrorAndGoesToTheDishList) {
     StageScene::StageValues v;
     v.nextScene = "NoSuchStage_S9";
+    StageGame g(v);
+    stage().ChangeScene();
+    g.run(1.5);
+    ASSERT_EQ(g.events("scene.missing").size(), 1u);
+    EXPECT_EQ(g.events("scene.missing")[0]["scene"], "NoSuchStage_S9");
+    EXPECT_EQ(g.scene(), "LevelScreen");
+}
+
+// Every stage of the game leads to a scene the game has.
+TEST(StageFramework, EveryStageLeadsToARegisteredScene) {
+    Game g;
+    int stages = 0;
+    for (const auto& [name, make] : tavolette::sceneRegistry()) {
+        // The game's stages are named dish_S<n>; the tests' own little stages are not.
+        if (!std::regex_search(name, std::regex("_S[0-9]+$"))) continue;
+        auto scene = make();
+        ASSERT_NE(scene, nullptr) << name << " cannot be created";
+        if (auto* s = dynamic_cast<StageScene*>(scene.get())) {
+            ++stages;
+            EXPECT_TRUE(tavolette::sceneExists(s->nextSceneName()))
+                << name << " leads to '" << s->nextSceneName() << "', which the game does not have";
+        }
+    }
+    EXPECT_GE(stages, 4);
+}
+
+// Next pressed twice quickly: both bounces finish, but the stage leaves once, with one ad.
+TEST(StageFramework, ADoubleTapOnNextLeavesOnceWithOneAd) {
+    StageScene::StageValues v;
+    v.nextScene = "LevelScreen";
     v.adBeforeNext = StageScene::Ad::Full;
     StageGame g(v);
     size_t shownAtStart = g.events("ad.show").size();
-    stage().ChangeScene();
+    stage().pressNext();
+    g.frames(3);
+    stage().pressNext();
     g.run(1.5);
-    EXPECT_EQ(g.scene(), "FrameworkStage");
-    EXPECT_TRUE(g.events("scene.replace").empty());
-    EXPECT_EQ(g.events("ad.show").size(), shownAtStart);
+    EXPECT_EQ(g.events("ad.show").size(), shownAtStart + 1);
+    EXPECT_EQ(g.events("scene.replace").size(), 1u);
 }

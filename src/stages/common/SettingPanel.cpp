@@ -126,8 +126,9 @@ void SettingPanel::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void SettingPanel::redirectToHome() {
     TouchOn();
+    tavolette::silenceScene(getParent());
     CommonClass::showVideoAd();
-    if (auto next = tavolette::makeScene("LevelScreen")) Engine::get().replaceScene(next, 1.0f);
+    tavolette::replaceSceneWith("LevelScreen", 1.0f);
 }
 
 void SettingPanel::soundOnOff() {
@@ -154,8 +155,8 @@ void SettingPanel::MoreApp() {
 
 void SettingPanel::onKeyReleased(int code, Event*) {
     if (code != KEY_BACK) return;
-    tavolette::stopAllEffects();
     unscheduleAllCallbacks();
+    tavolette::silenceScene(getParent());
     // The back key leaves even while the photo card has the panel's buttons switched off.
-    if (auto next = tavolette::makeScene("LevelScreen")) Engine::get().replaceScene(next, 0.5f);
+    tavolette::replaceSceneWith("LevelScreen", 0.5f);
 }

@@ -20,37 +20,44 @@ Vec2 positionFor(const Node* node, const Node* into) {
 
 bool StageScene::initStage() {
     auto listener = TouchListenerOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    listener->onTouchBegan = [this](Touch* t, Event* e) {
+        carry.began(t);
+        return onTouchBegan(t, e);
+    };
+    listener->onTouchMoved = [this](Touch* t, Event* e) {
+        carry.moved(t);
+        onTouchMoved(t, e);
+    };
+    listener->onTouchEnded = [this](Touch* t, Event* e) {
+        carry.ended(t);
+        onTouchEnded(t, e);
+    };
     addEventListener(listener);
+    auto cancelWatch = TouchListenerOneByOne::create();
+    cancelWatch->onTouchBegan = [](Touch*, Event*) { return true; };
+    cancelWatch->onTouchMoved = [](Touch*, Event*) {};
+    cancelWatch->onTouchEnded = [](Touch*, Event*) {};
+    cancelWatch->onTouchCancelled = [this](Touch* t, Event* e) {
+        carry.ended(t);
+        if (handCancelledTouches) onTouchEnded(t, e);
+    };
+    addEventListener(cancelWatch);
 
-    Size visible = Engine::get().getVisibleSize();
-    scaleX = visible.width / 768;
-    scaleY = visible.height / 1024;
+    readScale();
 
     settingPanel = SettingPanel::create();
     if (!settingPanel) return false;
     addChild(settingPanel, 1000, "settingPanel");
 
-    background = tavolette::addScaledSprite(this, values.background, "background",
-                                            {visible.width / 2, visible.height / 2}, 0, scaleX, scaleY);
+    background = addSprite(values.background, "background", visibleCentre(), 0);
     return true;
 }
 
-void StageScene::watchCancelledTouches() {
-    auto cancelWatch = TouchListenerOneByOne::create();
-    cancelWatch->onTouchBegan = [](Touch*, Event*) { return true; };
-    cancelWatch->onTouchMoved = [](Touch*, Event*) {};
-    cancelWatch->onTouchEnded = [](Touch*, Event*) {};
-    cancelWatch->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    addEventListener(cancelWatch);
-}
+void StageScene::watchCancelledTouches() { handCancelledTouches = true; }
 
 void StageScene::addNextButton() {
     nextButton = addSprite("Next.png", "nextButton", values.nextButtonPark, 100);
-    nextButton->runAction(act::repeatForever(
-        act::sequence({act::scaleTo(1.0f, 0.9f * scaleX, 0.9f * scaleY), act::scaleTo(1.0f, scaleX, scaleY)})));
+    nextButton->runAction(tavolette::pulseForever(scaleX, scaleY));
 }
 
 void StageScene::addHands() {
@@ -117,23 +124,15 @@ void StageScene::LevelComplete() {
 }
 
 void StageScene::ChangeScene() {
-    // A dish whose next stage is not in the game yet stays where it is.
-    if (values.nextScene.empty() || !tavolette::sceneExists(values.nextScene)) return;
+    // One press leaves once: a second bounce that ends after the first must not show the ad again.
+    if (leavingStage) return;
+    leavingStage = true;
     if (values.adBeforeNext == Ad::Full) CommonClass::showFullAd();
     else if (values.adBeforeNext == Ad::Video) CommonClass::showVideoAd();
-    if (auto next = tavolette::makeScene(values.nextScene)) Engine::get().replaceScene(next, 1.0f);
-}
-
-void StageScene::pressBounce(Node* button, std::function<void()> then) {
-    if (!button) return;
-    button->runAction(tavolette::pressBounceAction(scaleX, scaleY, std::move(then)));
+    tavolette::replaceSceneWith(values.nextScene, 1.0f);
 }
 
 void StageScene::pressNext() {
     tavolette::playEffect("tap.mp3");
     pressBounce(nextButton.get(), [this] { ChangeScene(); });
-}
-
-SpritePtr StageScene::addSprite(const std::string& file, const std::string& name, Vec2 position, int z) {
-    return tavolette::addScaledSprite(this, file, name, position, z, scaleX, scaleY);
 }

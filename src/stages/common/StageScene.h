@@ -1,6 +1,7 @@
 // The skeleton every stage scene stands on: creation and scaling, the settings panel and the background, the
 // Next button, the two teaching hands, the praise after a step, the end of the stage and the scene change with
-// its ad. A stage supplies its own values (StageValues) and its hint table; the rest is shared.
+// its ad, and the carrying of things (Carry.h). A stage supplies its own values (StageValues, one designated
+// initialiser block), its hint table and its carry table; the rest is shared.
 #pragma once
 
 #include <functional>
@@ -13,11 +14,12 @@
 #include "Input.h"
 #include "Node.h"
 #include "ParticleEffect.h"
-#include "app/SceneUtil.h"
+#include "app/Screen.h"
+#include "stages/common/Carry.h"
 
 class SettingPanel;
 
-class StageScene : public eng::Scene {
+class StageScene : public tavolette::Screen {
 public:
     enum class Ad { None, Full, Video };
     struct StageValues {
@@ -36,18 +38,27 @@ public:
         Ad adBeforeNext = Ad::None;
     };
 
+    // The scene ChangeScene opens (for the registry's check that every stage leads somewhere).
+    const std::string& nextSceneName() const { return values.nextScene; }
+
 protected:
-    // Must be filled in by the stage's constructor (or before initStage).
+    StageScene() = default;
+    explicit StageScene(StageValues v) : values(std::move(v)) {}
+
+    // Given to the constructor (or filled in before initStage).
     StageValues values;
+    // What the child can pick up and carry, and where each thing goes. Fed every touch before the stage's own
+    // handlers; a touch the system cancels ends a carry like a lifted finger.
+    tavolette::CarryTable carry{[this] { HideHint(); }, [this] { ShowHint(); }};
 
     // Opening of init: touch listener (began/moved/ended, no cancel) on this scene, scaleX/scaleY, the
     // settings panel at z 1000 and the background at z 0. Returns false if the scene base fails.
+    // The carry table sees each touch first; a cancelled touch ends a carry like a lifted finger.
     bool initStage();
     // Cooking stages end init with these: `nextButton` pulsing at its park, `tapHand` (when the stage has
     // one) pulsing at plain (2705, 510), `hintHand` at plain (12705, 510).
-    // A touch the system takes away (a call, a gesture, a scene change) is handled like a lifted finger, so a
-    // carried object goes home instead of staying glued to a finger that is gone. Stages that carry things
-    // call this after initStage.
+    // A touch the system takes away (a call, a gesture, a scene change) is also given to the stage's own
+    // onTouchEnded, for stages that follow a finger by hand (a whisk, a knife).
     void watchCancelledTouches();
     void addNextButton();
     void addHands();
@@ -68,20 +79,20 @@ protected:
     void ToolCompleteParticle();
     // Cooking stages' end: sounds, "LevelCompletionParticle.plist", the Next button flies to design (705, 860).
     virtual void LevelComplete();
-    // The ad the table names, then the next scene behind a 1.0 s fade.
+    // The ad the table names, then the next scene behind a 1.0 s fade. Runs once: a second call (a double
+    // tap whose bounces both finish) changes nothing.
     virtual void ChangeScene();
-    // Press bounce: 0.8 x (scaleX, scaleY) in 0.1 s and back in 0.1 s, then `then`.
-    void pressBounce(eng::Node* button, std::function<void()> then);
     // The Next button's usual press: "tap.mp3", bounce, then ChangeScene.
     void pressNext();
+    // Whether ChangeScene has run.
+    bool isLeaving() const { return leavingStage; }
 
-    eng::Vec2 design(float x, float y) const { return {x * scaleX, y * scaleY}; }
-    // A top-level sprite scaled (scaleX, scaleY), added to the scene with its automation name.
-    eng::SpritePtr addSprite(const std::string& file, const std::string& name, eng::Vec2 position, int z);
-
-    float scaleX = 1, scaleY = 1;
     eng::SpritePtr background, nextButton, hintHand, tapHand;
     std::shared_ptr<eng::ParticleEffect> toolParticle, levelParticle;
     std::shared_ptr<SettingPanel> settingPanel;
     int hintState = 0;
+
+private:
+    bool leavingStage = false;
+    bool handCancelledTouches = false;
 };

@@ -53,25 +53,18 @@ bool isHalvedFruit(int fruit) { return fruit == 2 || fruit == 3 || fruit == 6; }
 
 }  // namespace
 
-Juice_S1::Juice_S1() {
-    values.praisePoint = {285, 439};
-    values.levelParticlePoint = {397, 437};
-    values.levelParticleZ = 100000;
-    values.nextEaseBackInOut = false;
-    values.hintHandZ = 10002;
-    values.hintHandScale = 0.8f;
-    values.nextScene = "Juice_S2";
-    values.adBeforeNext = Ad::Full;
-    knifeHome = {0, 0};
-}
+Juice_S1::Juice_S1()
+    : StageScene({
+          .praisePoint = {285, 439},
+          .nextScene = "Juice_S2",
+          .adBeforeNext = Ad::Full,
+      }) {}
 
 std::shared_ptr<Juice_S1> Juice_S1::createScene() { return create(); }
 std::shared_ptr<Juice_S1> Juice_S1::create() { return tavolette::createScene<Juice_S1>(); }
 
 bool Juice_S1::init() {
     if (!initStage()) return false;
-
-    watchCancelledTouches();
 
     const Vec2 spots[6] = {{350, 397}, {337, 400}, {337, 383}, {398, 390}, {358, 384}, {337, 384}};
     for (int i = 0; i < 6; ++i) boardSpot[i] = design(spots[i].x, spots[i].y);
@@ -106,6 +99,8 @@ bool Juice_S1::init() {
     knife = addSprite("Juice_knife1.png", "knife", design(3670, 376), 0);
     knife->setOpacity(254);
     cuttingKnife = addSprite("Juice_knife2.png", "cuttingKnife", design(100000, 360), 100);
+    // The knife cuts when the finger carrying it reaches the fruit on the board (chosen later).
+    knifeCarry = carry.add({.object = knife.get(), .drop = [this] { KnifeOnFruit(); }});
 
     addNextButton();
     addHands();
@@ -150,6 +145,7 @@ void Juice_S1::event(ButtonWidget* sender, TouchEventType type) {
     FRUITENO = n;
     for (auto& f : wholeFruit) f->setPosition(10000, 10000);
     wholeFruit[n - 1]->setPosition(boardSpot[n - 1]);
+    carry.rule(knifeCarry).target = wholeFruit[n - 1].get();
     hintState = 1;
 
     // Choosing again while the panel is still leaving starts the panel's exit and the knife's entrance
@@ -177,46 +173,14 @@ std::pair<Node*, Node*> Juice_S1::hintTarget(int state) {
 
 bool Juice_S1::onTouchBegan(Touch* touch, Event*) {
     Vec2 at = touch->getLocation();
-    // A finger that lands on the knife while it is being carried takes it over. A lift that got lost (input is
-    // switched off for a moment around the settings buttons) would otherwise leave the knife with a finger
-    // that is gone.
-    if (isKnifeDragging && knife->getBoundingBox().containsPoint(at)) knifeTouchId = touch->getId();
-    if (knife->getBoundingBox().containsPoint(at) && knife->getOpacity() == 255) {
-        HideHint();
-        playEffect("pick_up_tool.mp3");
-        knife->setOpacity(254);
-        isKnifeDragging = true;
-        knifeTouchId = touch->getId();
-        knifeHome = knife->getPosition();
-        knife->setLocalZOrder(100);
-    }
     if (nextButton->getBoundingBox().containsPoint(at) && nextButton->getOpacity() == 255) pressNext();
     return true;
 }
 
-void Juice_S1::onTouchMoved(Touch* touch, Event*) {
-    // Only the finger that picked the knife up carries it; a second finger changes nothing.
-    if (!isKnifeDragging || touch->getId() != knifeTouchId) return;
-    Vec2 at = touch->getLocation();
-    knife->setPosition(convertToNodeSpace(at));
-    if (FRUITENO < 1 || FRUITENO > 6) return;
-    if (!wholeFruit[FRUITENO - 1]->getBoundingBox().containsPoint(at)) return;
-    isKnifeDragging = false;
-    knifeTouchId = -1;
+void Juice_S1::KnifeOnFruit() {
     cutCount += 1;
     knife->setPosition(100000, 100000);
     StartCut();
-}
-
-void Juice_S1::onTouchEnded(Touch* touch, Event*) {
-    if (!isKnifeDragging || touch->getId() != knifeTouchId) return;
-    isKnifeDragging = false;
-    knifeTouchId = -1;
-    knife->runAction(act::sequence({
-        act::moveTo(0.5f, knifeHome),
-        act::callBack([this] { knife->setOpacity(255); }),
-        act::callBack([this] { ShowHint(); }),
-    }));
 }
 
 Sprite* Juice_S1::piece(int fruit, int k) const {

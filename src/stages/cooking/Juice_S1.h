@@ -23,8 +23,8 @@ public:
     void CheckCounter();
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    // The carried knife reached the fruit.
+    void KnifeOnFruit();
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
@@ -57,8 +57,5 @@ private:
     eng::SpritePtr knife, cuttingKnife;
 
     int cutCount = 0;
-    bool isKnifeDragging = false;
-    eng::Vec2 knifeHome;
-    // The finger that carries the knife; other fingers neither move nor drop it.
-    int knifeTouchId = -1;
+    int knifeCarry = -1;
 };

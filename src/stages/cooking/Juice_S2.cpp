@@ -13,37 +13,19 @@ using tavolette::stopAllEffects;
 
 TAVOLETTE_REGISTER_SCENE(Juice_S2)
 
-namespace {
+using tavolette::addChildSprite;
 
-// A child sprite: unscaled, at a point of its parent's own space.
-SpritePtr addChildSprite(Node* parent, const std::string& file, const std::string& name, Vec2 at, int z) {
-    auto s = named(Sprite::create(file), name);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
-}  // namespace
-
-Juice_S2::Juice_S2() {
-    values.levelParticlePoint = {397, 437};
-    values.levelParticleZ = 100000;
-    values.nextEaseBackInOut = false;
-    values.hasTapHand = true;
-    values.hintHandZ = 10002;
-    values.hintHandScale = 0.8f;
-    values.nextScene = "Juice_S3";
-    values.adBeforeNext = Ad::None;
-    dragHome = {0, 0};
-}
+Juice_S2::Juice_S2()
+    : StageScene({
+          .hasTapHand = true,
+          .nextScene = "Juice_S3",
+      }) {}
 
 std::shared_ptr<Juice_S2> Juice_S2::createScene() { return create(); }
 std::shared_ptr<Juice_S2> Juice_S2::create() { return tavolette::createScene<Juice_S2>(); }
 
 bool Juice_S2::init() {
     if (!initStage()) return false;
-
-    watchCancelledTouches();
 
     const int fruit = FRUITENO;
 
@@ -81,6 +63,11 @@ bool Juice_S2::init() {
 
     mixerDropZone = addSprite("CloseNormal.png", "mixerDropZone", design(236, 555), -100);
     mixerDropZone->setScale(scaleX, 2 * scaleY);
+
+    // The fruit and the water go into the jug, the jug onto the mixer; each drop when the finger gets there.
+    carry.add({.object = bowl.get(), .target = jug.get(), .drop = [this] { PourFruit(); }});
+    carry.add({.object = waterJug.get(), .target = jug.get(), .drop = [this] { PourWater(); }});
+    carry.add({.object = jug.get(), .target = mixerDropZone.get(), .drop = [this] { SetJugOnMixer(); }});
 
     addNextButton();
     addHands();
@@ -135,30 +122,8 @@ void Juice_S2::WaterJugCome() {
     waterJug->runAction(act::sequence({act::delay(0.9f), act::callBack([] { playEffect("pick_up_item.mp3"); })}));
 }
 
-void Juice_S2::PickUp(Sprite* object, bool& flag, Touch* touch) {
-    HideHint();
-    playEffect("pick_up_tool.mp3");
-    object->setOpacity(254);
-    flag = true;
-    dragTouchId = touch->getId();
-    dragHome = object->getPosition();
-    object->setLocalZOrder(100);
-}
-
 bool Juice_S2::onTouchBegan(Touch* touch, Event*) {
     Vec2 at = touch->getLocation();
-    // A finger that lands on the object being carried takes it over. A lift that got lost (input is switched
-    // off for a moment around the settings buttons) would otherwise leave it with a finger that is gone.
-    Sprite* carried = isBowlDragging       ? bowl.get()
-                      : isWaterJugDragging ? waterJug.get()
-                      : isJugDragging      ? jug.get()
-                                           : nullptr;
-    if (carried && carried->getBoundingBox().containsPoint(at)) dragTouchId = touch->getId();
-    if (bowl->getBoundingBox().containsPoint(at) && bowl->getOpacity() == 255) PickUp(bowl.get(), isBowlDragging, touch);
-    if (waterJug->getBoundingBox().containsPoint(at) && waterJug->getOpacity() == 255)
-        PickUp(waterJug.get(), isWaterJugDragging, touch);
-    if (jug->getBoundingBox().containsPoint(at) && jug->getOpacity() == 255) PickUp(jug.get(), isJugDragging, touch);
-
     // The mixer button is tested in the mixer's own space.
     Vec2 onMixer = mixer->convertToNodeSpace(at);
     if (mixerButton->getBoundingBox().containsPoint(onMixer) && mixerButton->getOpacity() == 255) StartBlending();
@@ -171,52 +136,7 @@ bool Juice_S2::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void Juice_S2::onTouchMoved(Touch* touch, Event*) {
-    // Only the finger that picked the object up carries it; a second finger changes nothing.
-    if (touch->getId() != dragTouchId) return;
-    Vec2 at = touch->getLocation();
-    Vec2 inScene = convertToNodeSpace(at);
-    // The drop is decided by where the finger is, not by the carried object's outline.
-    if (isBowlDragging) {
-        bowl->setPosition(inScene);
-        if (jug->getBoundingBox().containsPoint(at)) PourFruit();
-    } else if (isWaterJugDragging) {
-        waterJug->setPosition(inScene);
-        if (jug->getBoundingBox().containsPoint(at)) PourWater();
-    } else if (isJugDragging) {
-        jug->setPosition(inScene);
-        if (mixerDropZone->getBoundingBox().containsPoint(at)) SetJugOnMixer();
-    }
-}
-
-void Juice_S2::onTouchEnded(Touch* touch, Event*) {
-    if (touch->getId() != dragTouchId) return;
-    dragTouchId = -1;
-    if (isBowlDragging) {
-        isBowlDragging = false;
-        SendHome(bowl.get());
-    }
-    if (isWaterJugDragging) {
-        isWaterJugDragging = false;
-        SendHome(waterJug.get());
-    }
-    if (isJugDragging) {
-        isJugDragging = false;
-        SendHome(jug.get());
-    }
-}
-
-void Juice_S2::SendHome(Sprite* object) {
-    object->runAction(act::sequence({
-        act::moveTo(0.5f, dragHome),
-        act::callBack([object] { object->setOpacity(255); }),
-        act::callBack([this] { ShowHint(); }),
-    }));
-}
-
 void Juice_S2::PourFruit() {
-    isBowlDragging = false;
-    dragTouchId = -1;
     bowl->setLocalZOrder(7);
     bowl->runAction(act::sequence({act::delay(0.7f), act::callBack([] { playEffect("pick_up_item.mp3"); })}));
     bowl->runAction(act::sequence({
@@ -238,8 +158,6 @@ void Juice_S2::PourFruit() {
 void Juice_S2::PourWater() {
     hintState = 3;
     waterJug->setPosition(10000, 100000);
-    isWaterJugDragging = false;
-    dragTouchId = -1;
     pouringJug->setVisible(true);
     playEffect("snd_Water.mp3", true);
     waterStream->setVisible(true);
@@ -266,8 +184,6 @@ void Juice_S2::PourWater() {
 }
 
 void Juice_S2::SetJugOnMixer() {
-    isJugDragging = false;
-    dragTouchId = -1;
     jug->setPosition(design(263, 585));
     playEffect("pick_up_item.mp3");
     jug->runAction(act::sequence({

@@ -21,8 +21,6 @@ public:
     void ChangeScenej2();
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
@@ -33,16 +31,9 @@ private:
     void SetJugOnMixer();
     void StartBlending();
     void StopBlending();
-    void PickUp(eng::Sprite* object, bool& flag, eng::Touch* touch);
-    void SendHome(eng::Sprite* object);
 
     eng::SpritePtr mixerWire, mixer, mixerButton;
     eng::SpritePtr bowl, bowlFruit, bowlFront;
     eng::SpritePtr jug, jugMixture, jugWater, pouringJug, waterStream, jugFront, jugLid;
     eng::SpritePtr waterJug, mixerDropZone;
-
-    bool isBowlDragging = false, isWaterJugDragging = false, isJugDragging = false;
-    eng::Vec2 dragHome;
-    // The finger that carries the picked object; other fingers neither move nor drop it.
-    int dragTouchId = -1;
 };

@@ -76,6 +76,7 @@ void Juice_S3::buildScenery() {
     jug->setScale(scaleX, scaleY);
     jug->setPosition(design(2565, 382));
     jug->setOpacity(254);
+    carry.add({.object = jug.get(), .target = glass.get(), .drop = [this] { Pour(); }});
     addChild(jug, 10);
     jug->runAction(act::sequence({act::delay(0.6f), act::moveTo(2.0f, design(565, 382)),
                                   act::callBack([this] { jug->setOpacity(255); }), act::delay(2.2f),
@@ -123,48 +124,10 @@ std::pair<Node*, Node*> Juice_S3::hintTarget(int state) {
     return {jug.get(), glass.get()};
 }
 
-void Juice_S3::pickUpJug(Touch* touch) {
-    HideHint();
-    playEffect("pick_up_tool.mp3");
-    jug->setOpacity(254);
-    isJugDragging = true;
-    jugTouch = touch->getId();
-    dragHome = jug->getPosition();
-    jug->setLocalZOrder(100);
-}
-
-bool Juice_S3::onTouchBegan(Touch* touch, Event* e) {
-    const Vec2 p = touch->getLocation();
-    if (jug->getBoundingBox().containsPoint(p)) {
-        if (!isJugDragging && jug->getOpacity() == 255)
-            pickUpJug(touch);
-        else if (isJugDragging)
-            // A finger that lands on the carried jug takes it over, so the jug never waits for a lift that
-            // was lost (input switched off under the finger, say).
-            jugTouch = touch->getId();
-    }
-    return DecorationStage::onTouchBegan(touch, e);
-}
-
-void Juice_S3::onTouchMoved(Touch* touch, Event*) {
-    if (!isJugDragging || touch->getId() != jugTouch) return;
-    const Vec2 p = touch->getLocation();
-    jug->setPosition(p);
-    if (glass->getBoundingBox().containsPoint(p)) Pour();
-}
-
-void Juice_S3::onTouchEnded(Touch* touch, Event*) {
-    if (!isJugDragging || touch->getId() != jugTouch) return;
-    isJugDragging = false;
-    jugTouch = -1;
-    jug->runAction(act::sequence({act::moveTo(0.5f, dragHome), act::callBack([this] { jug->setOpacity(255); }),
-                                  act::callBack([this] { ShowHint(); })}));
-}
-
 void Juice_S3::Pour() {
-    isJugDragging = false;
     pourStarted = true;
-    jugTouch = -1;
+    // A hint loop that set off while the jug was still held would sweep over the glass for ever.
+    HideHint();
     jug->setLocalZOrder(10);
     const int fruit = FRUITENO;
     jug->runAction(act::sequence({

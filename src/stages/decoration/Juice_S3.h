@@ -25,11 +25,7 @@ protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
     void ChangeScene() override;
 
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-
-    void pickUpJug(eng::Touch* touch);
+    // The carried jug reached the glass.
     void Pour();
 
     eng::SpritePtr jug, jugMixture, jugFront;
@@ -38,8 +34,5 @@ protected:
     eng::SpritePtr photoGlass, photoStraw, photoGlassFront, photoSticker;
     std::shared_ptr<eng::ProgressIndicator> photoJuiceBar;
 
-    bool isJugDragging = false;
     bool pourStarted = false;
-    int jugTouch = -1;  // the finger that carries the jug
-    eng::Vec2 dragHome;
 };

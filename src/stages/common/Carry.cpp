@@ -1,0 +1,129 @@
+#include "stages/common/Carry.h"
+
+#include "Action.h"
+#include "app/SceneUtil.h"
+
+using namespace eng;
+
+namespace tavolette {
+
+Vec2 inParentSpace(const Node* node, Vec2 worldPoint) {
+    if (const Node* parent = node->getParent()) return parent->convertToNodeSpace(worldPoint);
+    return worldPoint;
+}
+
+CarryTable::CarryTable(std::function<void()> hideHint, std::function<void()> showHint)
+    : hideHint_(std::move(hideHint)), showHint_(std::move(showHint)) {}
+
+int CarryTable::add(CarryRule rule) {
+    rules_.push_back(std::move(rule));
+    return size() - 1;
+}
+
+Node* CarryTable::carried() const { return active_ >= 0 ? rules_[active_].object : nullptr; }
+
+bool CarryTable::began(Touch* touch) {
+    const Vec2 at = touch->getLocation();
+    if (Node* object = carried()) {
+        // A finger that lands on the carried object takes it over: a lift that got lost (input is switched
+        // off for a moment around the settings buttons) must not leave it with a finger that is gone.
+        if (object->getBoundingBox().containsPoint(inParentSpace(object, at))) {
+            finger_ = touch->getId();
+            return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < size(); ++i) {
+        const CarryRule& r = rules_[i];
+        if (!r.object || r.object->getOpacity() != r.ready) continue;
+        if (!r.object->getBoundingBox().containsPoint(inParentSpace(r.object, at))) continue;
+        if (r.canPick && !r.canPick()) continue;
+        pickUp(i, touch);
+        return true;
+    }
+    return false;
+}
+
+void CarryTable::pickUp(int index, Touch* touch) {
+    CarryRule& r = rules_[index];
+    if (r.hint && hideHint_) hideHint_();
+    playEffect("pick_up_tool.mp3");
+    r.object->setOpacity(254);
+    active_ = index;
+    finger_ = touch->getId();
+    home_ = r.object->getPosition();
+    homeZ_ = r.object->getLocalZOrder();
+    r.object->setLocalZOrder(r.carryZ);
+    if (r.picked) r.picked();
+}
+
+bool CarryTable::meetsTarget(const CarryRule& r, Vec2 at) const {
+    if (!r.target) return false;
+    switch (r.test) {
+        case DropTest::Finger: return r.target->getBoundingBox().containsPoint(inParentSpace(r.target, at));
+        case DropTest::Probe:
+            if (!r.probe) return false;
+            r.probe->setPosition(inParentSpace(r.probe, at));
+            return r.probe->getWorldBoundingBox().intersectsRect(r.target->getWorldBoundingBox());
+        case DropTest::Box: return r.object->getWorldBoundingBox().intersectsRect(r.target->getWorldBoundingBox());
+    }
+    return false;
+}
+
+bool CarryTable::moved(Touch* touch) {
+    if (active_ < 0) return false;
+    CarryRule& r = rules_[active_];
+    // A staying object waits for whichever finger moves next.
+    if (finger_ < 0 && r.release == Release::Stay) finger_ = touch->getId();
+    if (touch->getId() != finger_) return false;
+    const Vec2 at = touch->getLocation();
+    r.object->setPosition(inParentSpace(r.object, at));
+    if (!meetsTarget(r, at)) return true;
+    letGo();
+    // The drop may start a new carry or change the table; nothing of `r` is used after it.
+    if (auto drop = r.drop) drop();
+    return true;
+}
+
+bool CarryTable::ended(Touch* touch) {
+    if (active_ < 0 || touch->getId() != finger_) return false;
+    if (rules_[active_].release == Release::Stay) {
+        finger_ = -1;
+        return true;
+    }
+    sendHome();
+    return true;
+}
+
+void CarryTable::sendHome() {
+    const int index = active_;
+    CarryRule& r = rules_[index];
+    active_ = -1;
+    finger_ = -1;
+    const int homeZ = homeZ_;
+    r.object->runAction(act::sequence({
+        act::moveTo(0.5f, home_),
+        act::callBack([this, index, homeZ] {
+            CarryRule& back = rules_[index];
+            if (back.restoreZ) back.object->setLocalZOrder(homeZ);
+            if (back.home) {
+                back.home();
+                return;
+            }
+            back.object->setOpacity(back.ready);
+            if (back.hint && showHint_) showHint_();
+        }),
+    }));
+}
+
+void CarryTable::letGo() {
+    active_ = -1;
+    finger_ = -1;
+}
+
+void CarryTable::clear() {
+    letGo();
+    rules_.clear();
+}
+
+}  // namespace tavolette
