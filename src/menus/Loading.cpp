@@ -85,8 +85,12 @@ void Loading::ChangeSceneLoading() {
         case 10: next = "LevelScreen"; break;
         default: break;
     }
-    // A dish whose first stage is not in the game yet is treated like an unknown number: the bar stays full.
-    if (!next || !tavolette::sceneExists(next)) return;
+    if (!next) return;  // a number that names no screen: the bar stays full
     if (LEVELNO == 10) CommonClass::showFullAd();
-    if (auto scene = tavolette::makeScene(next)) Engine::get().replaceScene(scene, 1.0f);
+    eng::ScenePtr scene = tavolette::makeScene(next);
+    // A dish that cannot be opened (not in the game, or its scene fails to build) must not strand the child on
+    // a full bar: back to the dish list, or to the title should even that fail.
+    for (const char* fallback : {"LevelScreen", "MainScreen"})
+        if (!scene && std::string(next) != fallback) scene = tavolette::makeScene(fallback);
+    if (scene) Engine::get().replaceScene(scene, 1.0f);
 }

@@ -152,6 +152,33 @@ TEST(LoadingScreen, UnknownLevelKeepsTheFullBar) {
     }
 }
 
+// A dish whose first stage cannot be made, because it is not in the game or because its init fails, sends the
+// child back to the dish list behind the usual fade instead of leaving the bar full for ever.
+TEST(LoadingScreen, ADishThatCannotBeOpenedGoesBackToTheDishList) {
+    auto& registry = tavolette::sceneRegistry();
+    const auto saved = registry.find("Juice_S1") != registry.end() ? registry["Juice_S1"] : tavolette::SceneFactory();
+    struct Restore {
+        const tavolette::SceneFactory& saved;
+        ~Restore() {
+            if (saved) tavolette::sceneRegistry()["Juice_S1"] = saved;
+            else tavolette::sceneRegistry().erase("Juice_S1");
+        }
+    } restore{saved};
+    for (bool registered : {false, true}) {
+        if (registered) registry["Juice_S1"] = [] { return eng::ScenePtr(); };  // init fails
+        else registry.erase("Juice_S1");
+        Game g({.sets = {{"LEVELNO", "1"}}});
+        g.run(7.0);
+        auto replaces = g.events("scene.replace");
+        ASSERT_EQ(replaces.size(), 1u) << registered;
+        EXPECT_EQ(replaces[0]["scene"], "LevelScreen");
+        EXPECT_DOUBLE_EQ(replaces[0]["fade"].get<double>(), 1.0);
+        EXPECT_NEAR(replaces[0]["t"].get<double>(), 5.05, 1e-6);
+        EXPECT_EQ(g.scene(), "LevelScreen");
+        EXPECT_EQ(g.events("ad.show").size(), 1u);  // the start-up banner only: the dish's press showed the ad
+    }
+}
+
 // The binary's own contract: --headless --script --trace, a dump at 5.0 s.
 TEST(Headless, ScriptTraceAndDumpOfTheRealBinary) {
     std::string dir = ::testing::TempDir();
