@@ -471,7 +471,8 @@ def face(cx, cy, size, smile=True):
     s = ""
     for sx in (-1, 1):
         s += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(cx + sx * e), f(cy), f(r), INK)
-        s += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(cx + sx * e - r * 0.35), f(cy - r * 0.4), f(r * 0.35), WHITE)
+        s += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (
+            f(cx + sx * e - r * 0.35), f(cy - r * 0.4), f(r * 0.35), WHITE)
         s += '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" opacity="0.65"/>' % (
             f(cx + sx * size * 0.3), f(cy + r * 1.8), f(r * 1.3), f(r * 0.8), CHEEK)
     if smile:

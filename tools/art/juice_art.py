@@ -13,7 +13,7 @@ import os
 import random
 
 from artkit import (CREAM, CREAM_SHADE, GLASS_TINT, INK, ROOT, SEED, SKY, SKY_HI, SKY_SHADE, WHITE, Pic,
-                    clip_attr, clip_halfplane, f, hgrad, pts, rotate_ccw, vgrad, write)
+                    clip_attr, clip_halfplane, crescent, f, hgrad, pts, rotate_ccw, sparkle, vgrad, write)
 
 OUT_BLEND = os.path.join(ROOT, "assets", "images", "juice_blend")
 OUT_DECO = os.path.join(ROOT, "assets", "images", "juice_deco")
@@ -987,11 +987,21 @@ def tile(pic, top, bottom, lip):
     pic.add('<rect x="14" y="6" width="82" height="10" rx="5" fill="#ffffff" opacity="0.6"/>')
 
 
+# Each sticker's drawn box (with its die-cut border) at scale 1 and how far its middle sits below the
+# motif's origin, measured from the rendered Juice3_use_1_n pictures; the thumbnails fit every sticker to
+# the tile so that it fills it, whatever its shape.
+STICKER_BOX = {1: (83, 80, 1), 2: (72, 66, 8), 3: (81, 80, 0), 4: (77, 79, 2),
+               5: (72, 80, 2), 6: (79, 73, -1), 7: (97, 64, 6), 8: (75, 73, 0)}
+THUMB_FIT = (100, 74)     # the box a thumbnail's item fills: most of the 110 x 84 tile
+
+
 def make_thumbnails():
     for k in range(1, 9):
         pic = Pic("Juice3_Pnl_1_%d" % k, TH_W, TH_H, "ps%d" % k)
         tile(pic, "#fff0f4", "#ffc4d3", "#f07fa0")
-        pic.add(sticker(k, 55, 41, 0.78))
+        w, h, dy = STICKER_BOX[k]
+        scale = min(THUMB_FIT[0] / w, THUMB_FIT[1] / h)
+        pic.add(sticker(k, 55, 40 - dy * scale, "%.3f" % scale))
         write(OUT_DECO, pic)
     for k, st in STRAWS.items():
         pic = Pic("Juice3_Pnl_2_%d" % k, TH_W, TH_H, "pw%d" % k)
@@ -999,11 +1009,16 @@ def make_thumbnails():
         inner = Pic("x", STRAW_W, STRAW_H, "pw%di" % k)
         make_straw_picture(k, st, inner)
         pic.defs.extend(inner.defs)
-        # lay the straw's top across the tile
+        # the straw's top, big, laid across the tile with its top end at the upper right
+        top = straw_line(inner)[1]
         cp = clip_attr(pic, "t", '<rect x="4" y="4" width="102" height="70" rx="18"/>')
-        pic.add('<g %s><g transform="translate(52 42) rotate(48) scale(0.6) translate(%s %s)">%s</g></g>' % (
-            cp, f(-STRAW_W / 2 - 10), f(-80), "".join(inner.body)))
+        scale = 0.8 if st["kind"] == "spiral" else 0.95   # the crazy straw's loops are wide
+        pic.add('<g %s><g transform="translate(%s %s) rotate(48) scale(%s) translate(%s %s)">%s</g></g>' % (
+            cp, f(STRAW_THUMB_TOP[0]), f(STRAW_THUMB_TOP[1]), scale, f(-top[0]), f(-top[1]), "".join(inner.body)))
         write(OUT_DECO, pic)
+
+
+STRAW_THUMB_TOP = (84, 20)
 
 
 def category_button(name, base, shade, hi, icon):
@@ -1048,6 +1063,114 @@ def make_category_buttons():
     category_button("BT_straw", "#ffd447", "#f0a92a", "#fff2a8", straw)
 
 
+# ---------------------------------------------------------------------------------------------
+# Signs over the juice stages (assets/images/ui/): the drinking sign and the video badge.
+
+OUT_UI = os.path.join(ROOT, "assets", "images", "ui")
+
+
+def pressing_hand(tip, scale=1.0, rot=-20):
+    """A hand coming from the right, its forefinger pressed to the point `tip`
+    (SVG coordinates), the other fingers curled, a butter-yellow cuff; `rot`
+    turns it about the fingertip (negative: the hand comes down from the upper right)."""
+    skin, skin_shade, hi = "#ffd9b8", "#f2ad86", "#fff1e4"
+    g = '<g transform="translate(%s %s) rotate(%s) scale(%s)" stroke="%s" stroke-width="4" stroke-linejoin="round">' % (
+        f(tip[0]), f(tip[1]), rot, scale, INK)
+    # local coordinates: the fingertip at (0, 0), the hand to the right
+    g += '<rect x="80" y="-28" width="24" height="62" rx="10" fill="#ffd447"/>'
+    g += '<rect x="84" y="-24" width="6" height="52" rx="3" fill="#fff2a8" stroke="none"/>'
+    g += '<rect x="28" y="-28" width="58" height="62" rx="24" fill="%s"/>' % skin
+    g += '<path d="M32,22 Q58,38 84,24 L84,28 Q58,42 32,28 Z" fill="%s" stroke="none"/>' % skin_shade
+    g += '<rect x="24" y="-27" width="44" height="19" rx="9.5" fill="%s"/>' % skin         # thumb along the top
+    g += '<path d="M32,-21 Q40,-24 50,-23" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % hi
+    g += '<rect x="-1" y="-9" width="56" height="20" rx="10" fill="%s"/>' % skin          # forefinger
+    g += '<path d="M6,-4 Q10,-6 16,-6" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % WHITE
+    g += '<path d="M20,5 L20,-1" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>' % skin_shade
+    for i, y0 in enumerate((10, 22)):                                                         # curled fingers
+        g += '<rect x="%d" y="%d" width="%d" height="14" rx="7" fill="%s"/>' % (22 + i * 3, y0, 32 - i * 3, skin)
+    return g + "</g>"
+
+
+def juice_glass_icon(cx, bottom, top, fr, level=0.62):
+    """A small tumbler of juice with a striped straw."""
+    wb, wt = 24, 31                     # half widths at the bottom and the rim
+    juice_y = bottom - (bottom - top) * level
+    wj = wb + (wt - wb) * level
+    s = '<g stroke-linejoin="round" stroke-linecap="round">'
+    s += '<path d="M%s,%s L%s,%s" stroke="%s" stroke-width="13"/>' % (
+        f(cx + 6), f(juice_y + 16), f(cx - 14), f(top - 16), INK)
+    s += '<path d="M%s,%s L%s,%s" stroke="%s" stroke-width="7"/>' % (f(cx + 6), f(juice_y + 16), f(cx - 14), f(top - 16), WHITE)
+    s += '<path d="M%s,%s L%s,%s" stroke="#ff6f8e" stroke-width="7" stroke-dasharray="6 6" stroke-linecap="butt"/>' % (
+        f(cx + 6), f(juice_y + 16), f(cx - 14), f(top - 16))
+    s += '<polygon points="%s" fill="%s" fill-opacity="0.9"/>' % (
+        pts([(cx - wb, bottom), (cx + wb, bottom), (cx + wt, top), (cx - wt, top)]), GLASS_TINT)
+    s += '<polygon points="%s" fill="%s"/>' % (
+        pts([(cx - wb + 3, bottom - 4), (cx + wb - 3, bottom - 4), (cx + wj - 3, juice_y), (cx - wj + 3, juice_y)]),
+        fr["base"])
+    s += '<polygon points="%s" fill="%s" opacity="0.7"/>' % (
+        pts([(cx + 4, bottom - 4), (cx + wb - 3, bottom - 4), (cx + wj - 3, juice_y), (cx + 8, juice_y)]), fr["shade"])
+    s += '<ellipse cx="%s" cy="%s" rx="%s" ry="3.5" fill="%s"/>' % (f(cx), f(juice_y), f(wj - 3), fr["hi"])
+    for bx, by, r in ((cx - 10, bottom - 16, 2.5), (cx - 4, bottom - 28, 2), (cx + 6, bottom - 20, 1.5)):
+        s += '<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.8"/>' % (f(bx), f(by), r, WHITE)
+    s += '<path d="M%s,%s L%s,%s" stroke="%s" stroke-width="6" opacity="0.7"/>' % (
+        f(cx - wt + 9), f(top + 8), f(cx - wb + 6), f(bottom - 10), WHITE)
+    s += '<path d="M%s,%s L%s,%s L%s,%s L%s,%s Z" fill="none" stroke="%s" stroke-width="4"/>' % (
+        f(cx - wt), f(top), f(cx - wb), f(bottom), f(cx + wb), f(bottom), f(cx + wt), f(top), INK)
+    s += '<ellipse cx="%s" cy="%s" rx="%s" ry="4" fill="none" stroke="%s" stroke-width="3.5"/>' % (
+        f(cx), f(top), f(wt), INK)
+    return s + "</g>"
+
+
+def press_ripples(cx, cy):
+    """Soft rings round a fingertip that stays pressed down."""
+    s = ""
+    for r, op, w in ((13, 0.9, 4), (22, 0.6, 3.5), (31, 0.35, 3)):
+        s += '<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="%s" opacity="%s"/>' % (
+            f(cx), f(cy), r, WHITE, w, op)
+    return s
+
+
+def make_drink_sign():
+    """The drinking sign, without words: a finger held on a glass of juice,
+    soft rings round the fingertip (the glass drinks only while it is held)."""
+    pic = Pic("BT_tap-to-drink", 360, 130, "td")
+    grad = vgrad(pic, "g", SKY, SKY_SHADE, 1, 0.9)
+    pic.add('<rect x="3.5" y="13.5" width="353" height="113" rx="48" fill="%s" opacity="0.25"/>' % INK)
+    pic.add('<rect x="3.5" y="11.5" width="353" height="113" rx="48" fill="%s" stroke="%s" stroke-width="5"/>'
+            % (SKY_SHADE, INK))
+    pic.add('<rect x="3.5" y="3.5" width="353" height="113" rx="48" fill="%s" stroke="%s" stroke-width="5"/>'
+            % (grad, INK))
+    pic.add('<rect x="32.3" y="13.7" width="295.4" height="24.9" rx="12.4" fill="%s" opacity="0.45"/>' % WHITE)
+    glass_x, tip = 150, (150, 74)
+    pic.add('<g transform="translate(180 62) scale(1.12) translate(-188 -62)">')
+    pic.add(juice_glass_icon(glass_x, 106, 28, FRUITS[2]))
+    pic.add(press_ripples(*tip))
+    pic.add(pressing_hand(tip, 1.0, -24))
+    pic.add('</g>')
+    for x, y, r in ((62, 50, 12), (84, 86, 7), (312, 92, 8)):
+        pic.add(sparkle(x, y, r))
+    write(OUT_UI, pic)
+
+
+# The video badge lies over a locked thumbnail's centre at scale 0.7; its canvas is the thumbnail's size
+# (110 x 84) over 0.7, so that the badge itself can sit in the top right corner and leave the item in
+# sight. The clear rest of the canvas taps like the thumbnail under it: both ask for the video.
+BADGE_W, BADGE_H = 157, 120
+
+
+def make_video_badge():
+    pic = Pic("video_btn", BADGE_W, BADGE_H, "vb")
+    cx, cy, r = BADGE_W - 27, 27, 23
+    grad = vgrad(pic, "g", "#e8483b", "#b82d2a", 1, 0.9)
+    pic.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" opacity="0.25"/>' % (cx, cy + 5, r + 1, r, INK))
+    pic.add('<circle cx="%s" cy="%s" r="%s" fill="#b82d2a" stroke="%s" stroke-width="3"/>' % (cx, cy + 3, r, INK))
+    pic.add('<circle cx="%s" cy="%s" r="%s" fill="%s" stroke="%s" stroke-width="3"/>' % (cx, cy, r, grad, INK))
+    pic.add(crescent(cx, cy, r, r, 0.55))
+    pic.add('<path d="M%s,%s L%s,%s L%s,%s Z" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>' % (
+        f(cx - 7), f(cy - 10), f(cx + 10), f(cy), f(cx - 7), f(cy + 10), WHITE, INK))
+    write(OUT_UI, pic)
+
+
 def main():
     make_jug()
     make_jug_water()
@@ -1064,6 +1187,8 @@ def main():
     make_straws()
     make_thumbnails()
     make_category_buttons()
+    make_drink_sign()
+    make_video_badge()
     print("water jug for pouring: %d x %d" % wj2)
     print("juice stream: %d x %d, starts at glass-local (%.0f, %.0f)" % (stream_size[0] + stream_size[1]))
     print("jug lip when pouring, design:", tuple(round(v) for v in jug_spout_on_screen((319, 617), POUR_TILT)))

@@ -9,7 +9,6 @@ positions of the knife strokes are worked out from the design points below.
 Run:  python3 tools/art/juice_cutting.py   (the SVGs are committed)
 """
 import math
-import os
 
 import artkit
 from artkit import INK as O, SEED, Pic, f1 as f, halfplane, left_of_cut, piece_between_cuts, shadow, stroke
@@ -203,30 +202,55 @@ def kiwi_h(x):
     return KRY * math.sqrt(max(0.0, 1 - u * u))
 
 
+KIW_END = 186           # the whole kiwi's right tip is cut off here, showing its green inside
+
+
 def kiwi_skin(svg, sw=4.5):
-    g = svg.rad("#c48a4c", "#8f5a2c", 0.35, 0.3, 0.8)
-    out = ['<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" %s/>'
-           % (KCX, KCY, KRX, KRY, g, stroke(sw))]
-    out.append('<path d="M%s,%s A%s,%s 0 0 0 %s,%s A%s,%s 0 0 1 %s,%s Z" fill="#7d4a22" opacity="0.35"/>'
+    """The kiwi's fuzzy olive-brown skin, its right tip cut off to show the
+    green inside (a plain brown oval reads as a potato)."""
+    import random
+    g = svg.rad("#b39252", "#7d5f2c", 0.35, 0.3, 0.8)
+    rnd = random.Random(4)
+    out = []
+    # fuzz standing out round the silhouette, under the outline
+    hairs = []
+    for i in range(70):
+        a = 2 * math.pi * i / 70 + rnd.uniform(-0.02, 0.02)
+        x, y = KCX + KRX * math.cos(a), KCY + KRY * math.sin(a)
+        if x > KIW_END - 2:
+            continue
+        nx, ny = math.cos(a) / KRX, math.sin(a) / KRY
+        ln = math.hypot(nx, ny)
+        k = rnd.uniform(3.5, 6)
+        hairs.append("M%s,%s l%s,%s" % (f(x), f(y), f(nx / ln * k), f(ny / ln * k)))
+    out.append('<path d="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>'
+               % (" ".join(hairs), O))
+    c = svg.clip('<rect x="0" y="0" width="%s" height="%d"/>' % (f(KIW_END), KIW_H))
+    out.append('<g clip-path="%s">' % c)
+    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" %s/>'
+               % (KCX, KCY, KRX, KRY, g, stroke(sw)))
+    out.append('<path d="M%s,%s A%s,%s 0 0 0 %s,%s A%s,%s 0 0 1 %s,%s Z" fill="#6b4e22" opacity="0.35"/>'
                % (f(KCX - KRX * 0.85), f(KCY + KRY * 0.5), KRX, KRY,
                   f(KCX + KRX * 0.85), f(KCY + KRY * 0.5), KRX * 1.1, KRY * 0.75,
                   f(KCX - KRX * 0.85), f(KCY + KRY * 0.5)))
-    # fuzz: a few short hairs
-    import random
-    rnd = random.Random(4)
-    for _ in range(26):
+    # fuzz over the skin: many short soft hairs
+    for _ in range(90):
         a = rnd.uniform(0, 2 * math.pi)
-        r = rnd.uniform(0.25, 0.85)
+        r = math.sqrt(rnd.uniform(0.02, 0.9))
         x, y = KCX + KRX * r * math.cos(a), KCY + KRY * r * math.sin(a)
-        out.append('<path d="M%s,%s l%s,%s" stroke="#7d4a22" stroke-width="2" '
-                   'stroke-linecap="round" opacity="0.55"/>'
-                   % (f(x), f(y), f(rnd.uniform(-3, 3)), f(rnd.uniform(2, 4))))
-    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#ffffff" opacity="0.45" '
+        out.append('<path d="M%s,%s l%s,%s" stroke="%s" stroke-width="1.8" '
+                   'stroke-linecap="round" opacity="%s"/>'
+                   % (f(x), f(y), f(rnd.uniform(-2.5, 2.5)), f(rnd.uniform(2, 3.5)),
+                      "#5e4320" if rnd.random() < 0.7 else "#d9b877", "0.6"))
+    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#ffffff" opacity="0.4" '
                'transform="rotate(-18 %s %s)"/>'
                % (f(KCX - 42), f(KCY - 36), 30, 10, f(KCX - 42), f(KCY - 36)))
-    out.append('<circle cx="%s" cy="%s" r="4" fill="#ffffff" opacity="0.6"/>'
+    out.append('<circle cx="%s" cy="%s" r="4" fill="#ffffff" opacity="0.55"/>'
                % (f(KCX - 2), f(KCY - 50)))
-    out.append('<circle cx="%s" cy="%s" r="3" fill="%s"/>' % (f(KCX + KRX - 3), KCY, O))
+    out.append('</g>')
+    # the woody tip at the left end, the cut face at the right
+    out.append('<ellipse cx="%s" cy="%s" rx="3.5" ry="4.5" fill="#5e4320" %s/>' % (f(KCX - KRX + 2), KCY, stroke(2)))
+    out.append(kiwi_face(KIW_END, sw))
     return "\n".join(out)
 
 
@@ -623,24 +647,45 @@ def ellipse_back(cx, cy, rx, ry, fill):
         f(cx), f(cy), f(rx), f(ry), fill, stroke(4.5))
 
 
+# A watermelon is the big one: its own canvas, wider and taller than the orange's, at the same spot
+# (337, 384): design x 212..462, so the knife's cut at 345 is canvas x 133, near the middle.
+MEL_W, MEL_H = 250, 190
+MCX, MCY, MRX, MRY = 125, 99, 119, 85
+
+
 def melon_whole(svg, sw=4.5):
+    """A big round-oval watermelon lying on its side, dark stripes running
+    from end to end, the stalk at the right."""
+    import random
+    rnd = random.Random(6)
     g = svg.rad("#7cc543", "#3f8a24", 0.35, 0.3, 0.8)
-    c = svg.clip('<ellipse cx="85" cy="87" rx="80" ry="76"/>')
-    out = ['<ellipse cx="85" cy="87" rx="80" ry="76" fill="%s"/>' % g]
+    body = '<ellipse cx="%s" cy="%s" rx="%s" ry="%s"/>' % (MCX, MCY, MRX, MRY)
+    c = svg.clip(body)
+    out = ['<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (MCX, MCY, MRX, MRY, g)]
     out.append('<g clip-path="%s">' % c)
-    for i in range(-3, 4):
-        x = 85 + i * 23
-        out.append('<path d="M%s,4 C%s,40 %s,60 %s,87 C%s,114 %s,134 %s,170" fill="none" '
-                   'stroke="#2f7a22" stroke-width="9" stroke-linejoin="round" opacity="0.85"/>'
-                   % (f(x), f(x + i * 6 - 5), f(x + i * 8 + 4), f(x + i * 9),
-                      f(x + i * 8 - 4), f(x + i * 6 + 5), f(x)))
-    out.append('<ellipse cx="120" cy="150" rx="90" ry="42" fill="#2a6a1e" opacity="0.35"/>')
+    for j in range(-4, 5):
+        pts_ = []
+        for i in range(25):
+            u = -1.05 + 2.1 * i / 24
+            prof = math.sqrt(max(0.0, 1 - min(1.0, abs(u)) ** 2))
+            wob = rnd.uniform(-2.5, 2.5) * prof
+            pts_.append((MCX + MRX * u, MCY + j * MRY / 4.3 * (0.15 + 0.85 * prof) + wob))
+        out.append('<polyline points="%s" fill="none" stroke="#2f7a22" stroke-width="%s" '
+                   'stroke-linejoin="round" stroke-linecap="round" opacity="0.85"/>'
+                   % (pts(pts_), f(11 - abs(j) * 1.2)))
+    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#2a6a1e" opacity="0.35"/>'
+               % (MCX + 40, MCY + 72, MRX + 20, MRY * 0.55))
     out.append('</g>')
-    out.append('<ellipse cx="85" cy="87" rx="80" ry="76" fill="none" %s/>' % stroke(sw))
-    out.append('<ellipse cx="52" cy="48" rx="24" ry="12" fill="#ffffff" opacity="0.5" transform="rotate(-35 52 48)"/>')
-    out.append('<circle cx="34" cy="80" r="4.5" fill="#ffffff" opacity="0.6"/>')
-    out.append('<path d="M85,13 q2,-6 8,-8" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"/>' % O)
-    out.append('<path d="M85,13 q2,-6 8,-8" fill="none" stroke="#7d4a22" stroke-width="3.5" stroke-linecap="round"/>')
+    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="none" %s/>' % (MCX, MCY, MRX, MRY, stroke(sw)))
+    out.append('<ellipse cx="74" cy="50" rx="36" ry="13" fill="#ffffff" opacity="0.5" transform="rotate(-22 74 50)"/>')
+    out.append('<circle cx="38" cy="84" r="5.5" fill="#ffffff" opacity="0.6"/>')
+    out.append('<circle cx="46" cy="100" r="3" fill="#ffffff" opacity="0.5"/>')
+    # the stalk at the right end
+    x0, y0 = MCX + MRX - 3, MCY - 4
+    out.append('<path d="M%s,%s q5,-4 6,-13" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"/>'
+               % (f(x0), f(y0), O))
+    out.append('<path d="M%s,%s q5,-4 6,-13" fill="none" stroke="#7d4a22" stroke-width="3.5" stroke-linecap="round"/>'
+               % (f(x0), f(y0)))
     return "\n".join(out)
 
 
@@ -671,28 +716,32 @@ HALVED = {2: (orange_whole, orange_face, ellipse_back, "#e0701a"),
           6: (melon_whole, melon_face, ellipse_back, "#2f7a22")}
 
 
-def halves(svg, face, back, skin_shade):
+def halves(svg, face, back, skin_shade, cx=85, dx=40, cy=84, rx=33, ry=74):
     """Both halves opened like a book, their cut faces turned to the viewer."""
-    shadow(svg, 85, 156, 76, 8)
+    shadow(svg, cx, cy + 72, cx - 9, 8)
     out = []
     for side in (-1, 1):
-        cx = 85 + side * 40
+        x = cx + side * dx
         rot = side * 7
         # the skin's back, showing beyond the face on the outer side
-        out.append('<g transform="rotate(%s %s 85)">%s</g>'
-                   % (f(rot), f(cx), back(cx + side * 4, 88, 35, 74, skin_shade)))
-        out.append(face(cx, 84, 33, 74, rot))
+        out.append('<g transform="rotate(%s %s %s)">%s</g>'
+                   % (f(rot), f(x), f(cy + 1), back(x + side * 4, cy + 4, rx + 2, ry, skin_shade)))
+        out.append(face(x, cy, rx, ry, rot))
     return "\n".join(out)
 
 
 def make_halved():
     for n, (whole, face, back, shade) in HALVED.items():
-        s = Pic("Juice_cutting_%d_1" % n, HW, HW, "h%d" % n)
-        shadow(s, 88, 160, 66, 7)
+        if n == 6:
+            w, h, ground, split = MEL_W, MEL_H, (MCX + 3, 186, MRX - 14, 7), dict(cx=125, dx=58, cy=96, rx=52, ry=84)
+        else:
+            w, h, ground, split = HW, HW, (88, 160, 66, 7), {}
+        s = Pic("Juice_cutting_%d_1" % n, w, h, "h%d" % n)
+        shadow(s, *ground)
         s.add(whole(s))
         s.write(OUT)
-        s = Pic("Juice_cutting_%d_2" % n, HW, HW, "hh%d" % n)
-        s.add(halves(s, face, back, shade))
+        s = Pic("Juice_cutting_%d_2" % n, w, h, "hh%d" % n)
+        s.add(halves(s, face, back, shade, **split))
         s.write(OUT)
 
 
@@ -707,7 +756,7 @@ def make_grid():
         3: (HW, HW, lambda s: apple_whole(s)),
         4: (KIW_W, KIW_H, lambda s: kiwi_skin(s)),
         5: (MAN_W, MAN_H, lambda s: mango_skin(s)),
-        6: (HW, HW, lambda s: melon_whole(s)),
+        6: (MEL_W, MEL_H, lambda s: melon_whole(s)),
     }
     W, H = 110, 84
     for n, (fw, fh, draw) in fruits.items():
@@ -726,9 +775,6 @@ def make_grid():
               % (f(oy + fh * k - 2), f(fw * k * 0.38), O))
         s.add('<g transform="translate(%s %s) scale(%s)">%s</g>'
               % (f(ox), f(oy), "%.4f" % k, draw(s)))
-        if n == 4:
-            # a slice in front, so the brown kiwi reads as a kiwi
-            s.add(kiwi_flesh(82, 52, 14, 19, 3, rot=12))
         s.write(OUT)
 
 

@@ -12,6 +12,7 @@ import sys
 import tempfile
 import unittest
 import wave
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -151,6 +152,133 @@ class PictureTools(unittest.TestCase):
         self.assertNotEqual(p.returncode, 0)
         self.assertIn("Juice bowl.svg", p.stderr)
         self.assertEqual(sorted(os.listdir(self.d)), ["Juice bowl.svg"])
+
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+IMAGES = os.path.join(ROOT, "assets", "images")
+
+
+def read_png(path):
+    """The pixels of an 8-bit RGB or RGBA PNG (what rsvg-convert writes) as rows of (r, g, b, a)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and ctype in (2, 6) and not interlace, path
+            bpp = 4 if ctype == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride = zlib.decompress(idat), w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        i = y * (stride + 1)
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = line
+        rows.append([tuple(line[x:x + bpp]) + ((255,) if bpp == 3 else ()) for x in range(0, stride, bpp)])
+    return rows
+
+
+@unittest.skipUnless(shutil.which("rsvg-convert"), "no rsvg-convert")
+class JuiceArt(unittest.TestCase):
+    """What the juice dish's pictures must show, measured on the committed sources."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def render(self, rel):
+        out = os.path.join(self.dir.name, os.path.basename(rel) + ".png")
+        subprocess.run(["rsvg-convert", "-o", out, os.path.join(IMAGES, rel)], check=True)
+        return read_png(out)
+
+    def test_confetti_comes_out_in_bright_colours(self):
+        # A particle's colour is its texture's colour times the particle colour, each channel varied on its own
+        # and clamped; every piece must be bright and saturated at every end of those ranges.
+        import colorsys
+        import itertools
+        import xml.etree.ElementTree as ET
+        plist = ET.parse(os.path.join(ROOT, "assets", "particles", "LevelCompletionParticle.plist")).getroot()
+        items = list(plist.find("dict"))
+        values = {items[i].text: items[i + 1] for i in range(0, len(items) - 1, 2)}
+        texture = values["texture"].text
+        self.assertTrue(texture.endswith(".png"))
+
+        def colour(key):
+            return [float(v.text) for v in values[key]][:3]
+
+        ranges = []
+        for base, var in (("startColor", "startColorVar"), ("endColor", "endColorVar")):
+            b, v = colour(base), colour(var)
+            ranges.append([(max(0.0, c - d), min(1.0, c + d)) for c, d in zip(b, v)])
+        tints = [t for r in ranges for t in itertools.product(*r)]
+
+        fills = []
+
+        def walk(node, opacity):
+            opacity *= float(node.get("opacity", 1)) * float(node.get("fill-opacity", 1))
+            fill = node.get("fill")
+            if fill and fill.startswith("#") and opacity >= 1 and not list(node):
+                fills.append(fill)
+            for child in node:
+                walk(child, opacity)
+
+        svg = os.path.join(IMAGES, "particles", texture[:-4] + ".svg")
+        walk(ET.parse(svg).getroot(), 1.0)
+        self.assertTrue(fills, "the confetti texture draws nothing opaque")
+        for fill in fills:
+            rgb = [int(fill[i:i + 2], 16) / 255 for i in (1, 3, 5)] if len(fill) == 7 else \
+                [int(ch * 2, 16) / 255 for ch in fill[1:4]]
+            for tint in tints:
+                with self.subTest(fill=fill, tint=tint):
+                    _, sat, val = colorsys.rgb_to_hsv(*(c * t for c, t in zip(rgb, tint)))
+                    self.assertGreaterEqual(sat, 0.45)
+                    self.assertGreaterEqual(val, 0.6)
+
+    def test_sticker_thumbnails_fill_their_tiles(self):
+        # The sticker's white die-cut border spans at least three quarters of the tile one way.
+        for k in range(1, 9):
+            rows = self.render("juice_deco/Juice3_Pnl_1_%d.svg" % k)
+            xs = [x for row in rows for x, p in enumerate(row) if p[3] == 255 and min(p[:3]) >= 250]
+            ys = [y for y, row in enumerate(rows) for p in row if p[3] == 255 and min(p[:3]) >= 250]
+            with self.subTest(sticker=k):
+                self.assertTrue(xs)
+                spread = max((max(xs) + 1 - min(xs)) / len(rows[0]), (max(ys) + 1 - min(ys)) / len(rows))
+                self.assertGreaterEqual(spread, 0.75)
+
+    def test_video_badge_leaves_the_locked_item_in_sight(self):
+        # The badge lies at the thumbnail's centre at scale 0.7; it may cover at most a tenth of the
+        # thumbnail's middle (the middle half each way), where the item is.
+        thumb = self.render("juice_deco/Juice3_Pnl_1_1.svg")
+        badge = self.render("ui/video_btn.svg")
+        tw, th, bw, bh = len(thumb[0]), len(thumb), len(badge[0]), len(badge)
+        covered = total = 0
+        for y in range(th // 4, th * 3 // 4):
+            for x in range(tw // 4, tw * 3 // 4):
+                total += 1
+                bx, by = (x + 0.5 - tw / 2) / 0.7 + bw / 2, (y + 0.5 - th / 2) / 0.7 + bh / 2
+                if 0 <= bx < bw and 0 <= by < bh and badge[int(by)][int(bx)][3] > 64:
+                    covered += 1
+        self.assertLessEqual(covered / total, 0.1)
 
 
 @unittest.skipUnless(SYNTH or len(sys.argv) > 1, "no synthesiser given")
