@@ -83,6 +83,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The URLs reach the trace and the browser: text that is not UTF-8 (a damaged config file) is refused.
+    for (const auto& [what, url] : {std::pair<const char*, const std::string&>{"store URL", tavolette::settings().storeUrl},
+                                    {"developer URL", tavolette::settings().developerUrl}})
+        if (!eng::isValidUtf8(url)) {
+            std::fprintf(stderr, "tavolette: the %s is not valid UTF-8 text\n", what);
+            return 2;
+        }
     for (const auto& s : sets) {
         auto eq = s.find('=');
         if (eq == std::string::npos || !tavolette::setGlobal(s.substr(0, eq), s.substr(eq + 1))) {

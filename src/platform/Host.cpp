@@ -198,6 +198,10 @@ int runHost(Application& app, const HostConfig& config) {
     }
     stats.print();
     if (script && !script->errors().empty()) exitCode = 3;
+    if (!config.trace.empty()) {
+        engine.trace().close();
+        if (engine.trace().writeFailed()) exitCode = 2;  // said on stderr when it happened
+    }
 
     engine.audio().close();
     engine.setRenderer(nullptr);

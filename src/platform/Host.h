@@ -28,8 +28,8 @@ struct HostConfig {
 };
 
 // Runs the app until it ends (or, headless, until the script ends). Returns the process exit code: 0; 1 when
-// no display (or headless picture) could be had; 2 for a script that cannot be read or parsed, or a trace
-// file that cannot be written; 3 when the script ran but some commands failed (a missing node, an unwritable
+// no display (or headless picture) could be had; 2 for a script that cannot be read or parsed (or is over
+// 16 MB), or a trace file that cannot be opened or written to the end (a full disk); 3 when the script ran but some commands failed (a missing node, an unwritable
 // screenshot or dump), each reported on stderr. Windowed, a finished script leaves the game to the player;
 // TAVOLETTE_FRAME_STATS=1 prints update and draw times at exit (2: every slow frame as well).
 int runHost(Application& app, const HostConfig& config);

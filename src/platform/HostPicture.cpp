@@ -1,6 +1,10 @@
 // The headless picture (a software renderer drawing into a surface of the design size) and screenshots.
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "Engine.h"
 #include "HostParts.h"
 #include "Renderer.h"
@@ -30,6 +34,48 @@ void drawFrame(Renderer& r) {
     engine.draw(r);
 }
 
+namespace {
+
+// An SDL stream that collects what is written to it, so the PNG is made in memory and its file write checked.
+SDL_RWops* memoryWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+bool writeFile(const std::string& file, const std::string& bytes, std::string& error) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;  // a full disk shows up here at the latest
+    if (!ok) error = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool saveScreenshot(Renderer& r, const std::string& file, std::string& error) {
     drawFrame(r);
     const int w = r.outputWidth(), h = r.outputHeight();
@@ -40,12 +86,16 @@ bool saveScreenshot(Renderer& r, const std::string& file, std::string& error) {
     }
     bool ok = SDL_RenderReadPixels(r.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (!ok) error = SDL_GetError();
-    else if (IMG_SavePNG(shot, file.c_str()) != 0) {
-        ok = false;
-        error = IMG_GetError();
+    std::string png;
+    if (ok) {
+        SDL_RWops* rw = memoryWriter(png);
+        if (!rw || IMG_SavePNG_RW(shot, rw, 1) != 0 || png.empty()) {
+            ok = false;
+            error = IMG_GetError();
+        }
     }
     SDL_FreeSurface(shot);
-    return ok;
+    return ok && writeFile(file, png, error);
 }
 
 }  // namespace eng::host

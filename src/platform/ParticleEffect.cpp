@@ -14,7 +14,7 @@
 //   texture                 string   image asset file name drawn for every particle (none: nothing is drawn)
 //   maxParticles            integer  most particles alive at once [100]
 //   duration                real     seconds of emitting; -1 = forever [-1]
-//   rate                    real     particles emitted per second [10]
+//   rate                    real     particles emitted per second, at most 100000 [10]
 //   life, lifeVar           real     seconds a particle lives, +- variation [1, 0]
 //   angle, angleVar         real     direction of emission in degrees, 0 = right, 90 = up [90, 0]
 //   speed, speedVar         real     emission speed in design units per second [0, 0]
@@ -30,7 +30,8 @@
 //   positionType            string   "relative": particles move with the node; "free": they stay where they
 //                                    were emitted, in the parent's space ["free"]
 //
-// Every "Var" is a symmetric random variation: value + var * r with r uniform in -1..1.
+// Every "Var" is a symmetric random variation: value + var * r with r uniform in -1..1. Numbers beyond
+// +-1e6 are taken as +-1e6.
 //
 // The effect is placed, scaled, rotated and hidden like a sprite; it starts emitting when it is created and
 // simulates once it is part of the running scene. All particles are drawn in one batch of triangles.
@@ -54,6 +55,10 @@ namespace eng {
 namespace {
 
 constexpr int kParticleCap = 10000;  // refuses absurd maxParticles values
+// Every number is bounded where it is read, so a damaged file cannot make the simulation overflow (to
+// infinity or NaN) or spin: magnitudes up to a million, and at most this many particles a second.
+constexpr float kMaxMagnitude = 1e6f;
+constexpr float kMaxRate = 1e5f;
 
 bool readNumber(const tinyxml2::XMLElement* v, float& out) {
     if (!v) return false;
@@ -65,7 +70,7 @@ bool readNumber(const tinyxml2::XMLElement* v, float& out) {
     const double d = std::strtod(text, &end);
     while (end && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) ++end;
     if (end == text || (end && *end) || !std::isfinite(d)) return false;
-    out = static_cast<float>(d);
+    out = static_cast<float>(std::clamp(d, double(-kMaxMagnitude), double(kMaxMagnitude)));
     return true;
 }
 
@@ -154,6 +159,7 @@ bool ParticleDescription::parse(const char* xml, size_t length) {
             if (std::strcmp(key, c.key) == 0) known = true, ok = readColor(v, d.*(c.field));
         if (known) {
             if (!ok) return false;
+            if (std::strcmp(key, "rate") == 0) d.rate = std::clamp(d.rate, 0.0f, kMaxRate);
             continue;
         }
         if (std::strcmp(key, "maxParticles") == 0) {
@@ -303,11 +309,12 @@ void ParticleEffect::update(float dt) {
     }
 
     if (!active_) return;
+    // Whole particles due this frame; those beyond the room left are dropped, not queued.
     emitAccumulator_ += static_cast<double>(d.rate) * dt;
-    while (emitAccumulator_ >= 1) {
-        emitAccumulator_ -= 1;
-        if (particles_.size() < static_cast<size_t>(d.maxParticles)) emitOne();
-    }
+    const double due = std::floor(emitAccumulator_);
+    emitAccumulator_ -= due;
+    const size_t room = particles_.size() < size_t(d.maxParticles) ? size_t(d.maxParticles) - particles_.size() : 0;
+    for (size_t n = static_cast<size_t>(std::min(due, double(room))); n > 0; --n) emitOne();
     elapsed_ += dt;
     if (d.duration >= 0 && elapsed_ >= d.duration) stopSystem();
 }

@@ -20,16 +20,25 @@ struct ScriptRunner::Command {
 };
 
 struct ScriptRunner::Active {
-    int total = 0, done = 0;
-    std::function<void(int step)> step;
+    long long total = 0, done = 0;
+    std::function<void(long long step)> step;
 };
 
 namespace {
 
+// Every character the word splitter counts as a space, vertical tab and form feed included.
+constexpr const char* kSpaces = " \t\r\n\v\f";
+
+// The longest script read (far beyond any hand-written one): /dev/zero and the like are refused.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+
+// The longest wait or drag: about 31 years of game time, and a frame count that fits comfortably.
+constexpr double kMaxSeconds = 1e9;
+
 std::string trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
+    const size_t a = s.find_first_not_of(kSpaces);
     if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r\n");
+    const size_t b = s.find_last_not_of(kSpaces);
     return s.substr(a, b - a + 1);
 }
 
@@ -47,10 +56,12 @@ bool toInt(const std::string& s, int& out) {
     return true;
 }
 
-int framesFor(double seconds) {
+bool validSeconds(double s) { return s >= 0 && s <= kMaxSeconds; }
+
+long long framesFor(double seconds) {
     double interval = Engine::get().getFrameInterval();
     if (!(interval > 0)) interval = 1.0 / 60.0;
-    return static_cast<int>(std::lround(seconds / interval));
+    return std::llround(seconds / interval);
 }
 
 }  // namespace
@@ -66,9 +77,21 @@ bool ScriptRunner::load(const std::string& path, std::string* error) {
         if (error) *error = "cannot read script " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!parse(ss.str(), error)) {
+    // Read in pieces and stop past the limit, so an endless file (a device) cannot take all the memory.
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            if (error) *error = path + ": script larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        if (error) *error = "cannot read script " + path;
+        return false;
+    }
+    if (!parse(text, error)) {
         if (error) *error = path + ": " + *error;
         return false;
     }
@@ -95,6 +118,7 @@ bool ScriptRunner::parse(const std::string& text, std::string* error) {
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
+        if (w.empty()) continue;
         Command c;
         c.line = lineNo;
         c.op = w[0];
@@ -109,7 +133,8 @@ bool ScriptRunner::parse(const std::string& text, std::string* error) {
         };
         const std::string usage = "usage: ";
         if (c.op == "wait") {
-            if (argc != 1 || !numbers(1) || c.nums[0] < 0) return bad(usage + "wait SECONDS");
+            if (argc != 1 || !numbers(1) || !validSeconds(c.nums[0]))
+                return bad(usage + "wait SECONDS (0 to 1e9)");
         } else if (c.op == "tap") {
             if (argc != 2 || !numbers(1)) return bad(usage + "tap X Y");
         } else if (c.op == "down" || c.op == "move" || c.op == "up") {
@@ -119,8 +144,8 @@ bool ScriptRunner::parse(const std::string& text, std::string* error) {
                 return bad(usage + c.op + " [FINGER] X Y");
             }
         } else if (c.op == "drag") {
-            if ((argc != 4 && argc != 5) || !numbers(1) || (argc == 5 && c.nums[4] < 0))
-                return bad(usage + "drag X1 Y1 X2 Y2 [SECONDS]");
+            if ((argc != 4 && argc != 5) || !numbers(1) || (argc == 5 && !validSeconds(c.nums[4])))
+                return bad(usage + "drag X1 Y1 X2 Y2 [SECONDS] (0 to 1e9 seconds)");
             if (argc == 4) c.nums.push_back(0.5);
         } else if (c.op == "tapnode") {
             if (argc != 1) return bad(usage + "tapnode NAME");
@@ -129,7 +154,8 @@ bool ScriptRunner::parse(const std::string& text, std::string* error) {
             if (argc != 2 && argc != 3) return bad(usage + "dragnode NAME TARGET [SECONDS]");
             c.name = w[1];
             c.target = w[2];
-            if (argc == 3 && (!numbers(3) || c.nums[0] < 0)) return bad(usage + "dragnode NAME TARGET [SECONDS]");
+            if (argc == 3 && (!numbers(3) || !validSeconds(c.nums[0])))
+                return bad(usage + "dragnode NAME TARGET [SECONDS] (0 to 1e9 seconds)");
             if (argc == 2) c.nums.push_back(0.5);
         } else if (c.op == "key") {
             if (argc != 1) return bad(usage + "key back");
@@ -198,7 +224,7 @@ void ScriptRunner::start(const Command& c) {
         const Command*& p;
         ~Done() { p = nullptr; }
     } done{current_};
-    auto begin = [&](int total, std::function<void(int)> step) {
+    auto begin = [&](long long total, std::function<void(long long)> step) {
         if (total <= 0) return;
         active_ = std::make_unique<Active>();
         active_->total = total;
@@ -206,8 +232,8 @@ void ScriptRunner::start(const Command& c) {
     };
     auto touch = [this](InputEvent::Kind kind, int finger, Vec2 p) { send({kind, finger, p}); };
     auto drag = [&](Vec2 a, Vec2 b, double seconds) {
-        const int n = std::max(1, framesFor(seconds));
-        begin(n + 2, [touch, a, b, n](int i) {
+        const long long n = std::max(1LL, framesFor(seconds));
+        begin(n + 2, [touch, a, b, n](long long i) {
             if (i == 0) touch(InputEvent::TouchDown, 0, a);
             else if (i <= n) {
                 const float f = static_cast<float>(i) / static_cast<float>(n);
@@ -216,7 +242,7 @@ void ScriptRunner::start(const Command& c) {
         });
     };
     auto tap = [&](Vec2 p) {
-        begin(2, [touch, p](int i) { touch(i == 0 ? InputEvent::TouchDown : InputEvent::TouchUp, 0, p); });
+        begin(2, [touch, p](long long i) { touch(i == 0 ? InputEvent::TouchDown : InputEvent::TouchUp, 0, p); });
     };
     // Centre of a named node's design-space box in the running scene.
     auto centre = [&](const std::string& name, Vec2& out) {
@@ -232,7 +258,7 @@ void ScriptRunner::start(const Command& c) {
     auto point = [&](size_t i) { return Vec2(static_cast<float>(c.nums[i]), static_cast<float>(c.nums[i + 1])); };
 
     if (c.op == "wait") {
-        begin(framesFor(c.nums[0]), [](int) {});
+        begin(framesFor(c.nums[0]), [](long long) {});
     } else if (c.op == "tap") {
         tap(point(0));
     } else if (c.op == "down" || c.op == "move" || c.op == "up") {
@@ -240,7 +266,7 @@ void ScriptRunner::start(const Command& c) {
                                                                                 : InputEvent::TouchUp;
         const int finger = c.finger;
         const Vec2 p = point(0);
-        begin(1, [touch, kind, finger, p](int) { touch(kind, finger, p); });
+        begin(1, [touch, kind, finger, p](long long) { touch(kind, finger, p); });
     } else if (c.op == "drag") {
         drag(point(0), point(2), c.nums[4]);
     } else if (c.op == "tapnode") {
@@ -251,7 +277,7 @@ void ScriptRunner::start(const Command& c) {
         if (centre(c.name, a) && centre(c.target, b)) drag(a, b, c.nums[0]);
     } else if (c.op == "key") {
         const int code = c.key;
-        begin(1, [this, code](int) {
+        begin(1, [this, code](long long) {
             send({InputEvent::KeyDown, code, {}});
             send({InputEvent::KeyUp, code, {}});
         });
@@ -263,9 +289,13 @@ void ScriptRunner::start(const Command& c) {
         if (screenshot) screenshot(c.name);
         else fail(c, "no screen to take a picture of");
     } else if (c.op == "dump") {
+        // Text that is not UTF-8 (a name from a damaged pack) is written with replacement characters.
+        const std::string text =
+            Engine::get().dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         std::ofstream out(c.name, std::ios::binary);
+        if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (out) out.close();  // a full disk shows up here at the latest
         if (!out) fail(c, "cannot write " + c.name);
-        else out << Engine::get().dump().dump(2) << "\n";
     } else if (c.op == "quit") {
         if (quit) quit();
         else Engine::get().end();

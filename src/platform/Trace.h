@@ -15,16 +15,28 @@ public:
     ~Trace();
     bool open(const std::string& path);
     void close();
-    // Records an event; fields are merged after "t" and "ev".
+    // Records an event; fields are merged after "t" and "ev". Text that is not valid UTF-8 (a name from a
+    // damaged pack, a URL from the command line) is kept with each bad byte replaced by U+FFFD.
     void event(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
     // In-memory copy of every event since the last clear (always kept, for tests).
     const std::vector<nlohmann::json>& events() const { return events_; }
     void clear() { events_.clear(); }
     std::vector<nlohmann::json> eventsOf(const std::string& kind) const;
+    // Whether writing the file has failed since it was opened (a full disk); the first failure is also
+    // printed on stderr. close() reports a failed final flush here too.
+    bool writeFailed() const { return writeFailed_; }
 
 private:
     FILE* file_ = nullptr;
+    std::string path_;
+    bool writeFailed_ = false;
     std::vector<nlohmann::json> events_;
+    void noteWriteFailure();
 };
+
+// Whether the text is well-formed UTF-8, and the text with every byte that is not part of a well-formed
+// sequence replaced by U+FFFD.
+bool isValidUtf8(const std::string& text);
+std::string toValidUtf8(const std::string& text);
 
 }  // namespace eng

@@ -37,6 +37,7 @@ constexpr float kOverscrollDrag = 0.5f;   // share of the finger's motion follow
 constexpr float kOutwardBrake = 0.04f;    // s: time constant braking a glide that runs past an end
 constexpr float kBounceRate = 12.0f;      // 1/s: how fast the container springs back inside
 constexpr float kSnap = 0.5f;             // units: close enough to an end to stop there
+constexpr float kMaxOverscroll = 1e5f;    // units: however wild the finger, the container stays this near its ends
 
 }  // namespace
 
@@ -240,6 +241,11 @@ void ScrollView::touchMoved(const Touch& t) {
     Vec2 d = worldToLocalDelta(step);
     if (direction_ == Direction::Horizontal) d.y = 0;
     if (direction_ == Direction::Vertical) d.x = 0;
+    // A finger reported absurdly far away (or at infinity) moves the content by a bounded amount.
+    auto bounded = [](float v) {
+        return std::isnan(v) ? 0.0f : std::clamp(v, -2 * kMaxOverscroll, 2 * kMaxOverscroll);
+    };
+    d = {bounded(d.x), bounded(d.y)};
     const Vec2 lo = minOffset(), hi = maxOffset();
     Vec2 p = inner_->getPosition();
     auto moveAxis = [&](float& pos, float delta, float mn, float mx) {
@@ -256,7 +262,7 @@ void ScrollView::touchMoved(const Touch& t) {
         } else {
             next = std::clamp(next, mn, mx);
         }
-        pos = next;
+        pos = std::clamp(next, mn - kMaxOverscroll, mx + kMaxOverscroll);
     };
     moveAxis(p.x, d.x, lo.x, hi.x);
     moveAxis(p.y, d.y, lo.y, hi.y);

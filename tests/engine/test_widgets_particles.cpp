@@ -158,3 +158,26 @@ TEST_F(ParticleEffectTest, MissingOrBrokenDescriptionEmitsNothingAndIsReported) 
 }
 
 }  // namespace
+
+// Values from a damaged file are bounded where they are read: a rate of 1e12 a second emits up to the limit
+// in one frame instead of spinning for ever, and huge speeds and sizes stay finite.
+TEST_F(ParticleEffectTest, HugeValuesAreBoundedWhereTheyAreRead) {
+    for (const char* rate : {"1e12", "3e38", "-5"}) {
+        writeFile("wild.plist", plist(std::string("<key>rate</key><real>") + rate + "</real>"
+                                      "<key>maxParticles</key><integer>50</integer>"
+                                      "<key>speed</key><real>1e30</real>"
+                                      "<key>gravityY</key><real>-1e35</real>"
+                                      "<key>startSize</key><real>1e38</real>"
+                                      "<key>life</key><real>1e30</real>"));
+        auto e = ParticleEffect::create("wild.plist");
+        ASSERT_NE(e->description(), nullptr) << rate;
+        EXPECT_GE(e->description()->rate, 0) << rate;
+        EXPECT_LE(e->description()->rate, 1e5f) << rate;
+        EXPECT_LE(e->description()->speed, 1e6f) << rate;
+        scene->addChild(e);
+        tick(3);
+        EXPECT_LE(e->particleCount(), 50) << rate;
+        if (rate[0] != '-') EXPECT_EQ(e->particleCount(), 50) << rate;
+        e->removeFromParent();
+    }
+}

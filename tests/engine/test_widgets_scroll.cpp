@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -199,3 +200,17 @@ TEST_F(ScrollViewTest, ButtonsSwallowTouchesTheViewDoesNot) {
 }
 
 }  // namespace
+
+// A finger reported absurdly far away each frame (about 1e37 units) moves the strip a bounded way; its offset
+// never becomes infinite or NaN, and it springs back inside once let go.
+TEST_F(ScrollViewTest, AbsurdlyLongDragsKeepTheOffsetFinite) {
+    down(160, 250);
+    for (int i = 0; i < 10; ++i) move(i % 2 ? 1e37f : -1e37f, 250);
+    move(-3e38f, 250);
+    EXPECT_TRUE(std::isfinite(offsetX()));
+    up(-3e38f, 250);
+    tick(600);
+    EXPECT_TRUE(std::isfinite(offsetX()));
+    EXPECT_GE(offsetX(), -800);
+    EXPECT_LE(offsetX(), 0);
+}

@@ -219,3 +219,21 @@ TEST(Headless, ScriptTraceAndDumpOfTheRealBinary) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ((*bar)["percentage"], 100);
 }
+
+// Store and developer URLs that are not UTF-8 text, from the options or a config file, are refused at start
+// with a clear message (they would reach the trace, the share text and the browser).
+TEST(Headless, UrlsThatAreNotUtf8AreRefused) {
+    const std::string dir = ::testing::TempDir(), config = dir + "/bad.config", err = dir + "/bad.err";
+    std::ofstream(config) << "store_url = https://example.org/\xff\n";
+    const std::string base = std::string(TAVOLETTE_BINARY) + " --headless --assets " + TAVOLETTE_ASSETS_DIR;
+    for (const std::string args : {" --config " + config, std::string(" --store-url $'\\xc3'"),
+                                   std::string(" --developer-url $'x\\xfey'")}) {
+        const std::string cmd = "bash -c \"" + base + args + " 2>" + err + "\"";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << cmd;
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("not valid UTF-8"), std::string::npos) << cmd << ": " << text.str();
+    }
+}
