@@ -161,6 +161,8 @@ int runHost(Application& app, const HostConfig& config) {
             const double update = seconds(SDL_GetPerformanceCounter() - t0);
             stats.add(update, update);
         }
+        // A run that ends with its script (or has none) ends the app as "quit" does, so the trace says so.
+        if (!engine.hasEnded()) engine.end();
     } else {
         // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping.
         Prefetch prefetch;

@@ -27,7 +27,7 @@ struct HostConfig {
     std::string title = "Tavolette";
 };
 
-// Runs the app until it ends (or, headless, until the script ends). Returns the process exit code: 0; 1 when
+// Runs the app until it ends (or, headless, until the script ends, which ends the app and traces "app.exit"). Returns the process exit code: 0; 1 when
 // no display (or headless picture) could be had; 2 for a script that cannot be read or parsed (or is over
 // 16 MB), or a trace file that cannot be opened or written to the end (a full disk); 3 when the script ran but some commands failed (a missing node, an unwritable
 // screenshot or dump), each reported on stderr. Windowed, a finished script leaves the game to the player;

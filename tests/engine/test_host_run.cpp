@@ -133,7 +133,8 @@ TEST_F(HostRunTest, ScriptDrivesExactFramesAndScreenshotShowsTheDrawing) {
     std::string line;
     std::vector<std::string> kinds;
     while (std::getline(trace, line)) kinds.push_back(nlohmann::json::parse(line)["ev"]);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"scene.run", "loop.stop", "loop.start"}));
+    // The script ended without "quit": the run ends the app all the same.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"scene.run", "loop.stop", "loop.start", "app.exit"}));
 }
 
 TEST_F(HostRunTest, WithoutAScriptHeadlessEndsRightAfterStartUp) {
@@ -142,6 +143,7 @@ TEST_F(HostRunTest, WithoutAScriptHeadlessEndsRightAfterStartUp) {
     EXPECT_EQ(runHost(app, c), 0);
     EXPECT_EQ(app.launched, 1);
     EXPECT_EQ(Engine::get().getFrame(), 0u);
+    EXPECT_EQ(Engine::get().trace().eventsOf("app.exit").size(), 1u);
 }
 
 TEST_F(HostRunTest, ExitCodes) {
@@ -164,6 +166,7 @@ TEST_F(HostRunTest, ExitCodes) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere"), std::string::npos);
     EXPECT_EQ(Engine::get().getFrame(), 2u + 6u);
 
+    Engine::get().reset();  // the script's end ended the app
     testing::internal::CaptureStderr();
     EXPECT_EQ(runHost(app, withScript("screenshot /nonexistent/dir/shot.png\n")), 3);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1"), std::string::npos);
