@@ -462,27 +462,42 @@ def bacon_strip(pic, pts_list, width, sw):
     return s
 
 
-def ham_slice(pic, cx, cy, rx, ry, sw, seed=1):
-    """A round slice of ham lying flat: a pale rind round the pink meat, a little marbling, gloss."""
+def ham_slice(pic, cx, cy, rx, ry, sw, seed=1, fold=False, rot=0):
+    """A slice of ham lying flat: a pale rind round the pink meat, a little marbling, gloss. Folded, it
+    is a half-moon: the fold along the top, the round edge with its rind below."""
     ham, hshade, hhi = "#f49aa0", "#d9707a", "#ffc4c8"
-    s = path(blob(cx, cy, rx, ry, 0.05, 10, seed), fs("#fbd0cf", sw))
-    s += path(blob(cx - 1, cy - 1, rx * 0.86, ry * 0.82, 0.05, 10, seed),
-              'fill="%s" stroke="%s" stroke-width="%s"' % (pic.rad(hhi, ham, 0.4, 0.35, 0.8), hshade, f1(sw * 0.5)))
+    if fold:
+        outer = ("M%s,%s A%s,%s 0 0 0 %s,%s Q%s,%s %s,%s Z"
+                 % (f1(cx - rx), f1(cy), f1(rx), f1(ry), f1(cx + rx), f1(cy), f1(cx), f1(cy - ry * 0.3), f1(cx - rx), f1(cy)))
+        inner = ("M%s,%s A%s,%s 0 0 0 %s,%s Q%s,%s %s,%s Z"
+                 % (f1(cx - rx * 0.86), f1(cy - 1), f1(rx * 0.86), f1(ry * 0.8), f1(cx + rx * 0.86), f1(cy - 1),
+                    f1(cx), f1(cy - ry * 0.28), f1(cx - rx * 0.86), f1(cy - 1)))
+    else:
+        outer = blob(cx, cy, rx, ry, 0.05, 10, seed)
+        inner = blob(cx - 1, cy - 1, rx * 0.86, ry * 0.82, 0.05, 10, seed)
+    s = '<g transform="rotate(%s %s %s)">' % (f1(rot), f1(cx), f1(cy))
+    s += path(outer, fs("#fbd0cf", sw))
+    s += path(inner, 'fill="%s" stroke="%s" stroke-width="%s"' % (pic.rad(hhi, ham, 0.4, 0.35, 0.8), hshade, f1(sw * 0.5)))
     rnd = random.Random(seed)
+    yc = cy + (ry * 0.35 if fold else 0)
     for _ in range(4):
         a = rnd.uniform(0, 2 * math.pi)
-        x, y = cx + math.cos(a) * rx * 0.45, cy + math.sin(a) * ry * 0.4
+        x, y = cx + math.cos(a) * rx * 0.45, yc + math.sin(a) * ry * (0.25 if fold else 0.4)
         s += path("M%s,%s q%s,%s %s,%s" % (f1(x - rx * 0.12), f1(y), f1(rx * 0.12), f1(-ry * 0.12), f1(rx * 0.24), f1(0)),
                   line(sw * 0.6, hhi, 0.9))
-    s += gloss(cx - rx * 0.42, cy - ry * 0.42, rx * 0.2, ry * 0.1, -15, 0.6)
-    return s
+    if fold:
+        s += path("M%s,%s Q%s,%s %s,%s" % (f1(cx - rx * 0.9), f1(cy - 2), f1(cx), f1(cy - ry * 0.3 - 2), f1(cx + rx * 0.9),
+                                           f1(cy - 2)), line(sw * 0.9, WHITE, 0.55))
+    else:
+        s += gloss(cx - rx * 0.42, cy - ry * 0.42, rx * 0.2, ry * 0.1, -15, 0.6)
+    return s + "</g>"
 
 
 def make_bacon_ham():
     pic = Pic("Deco_bacon_ham", BH_W, BH_H, "bh")
     shadow(pic, 150, 118, 128, 62, op=0.18, sd=5)
-    pic.add(ham_slice(pic, 96, 70, 88, 58, SW_MED, 2))
-    pic.add(ham_slice(pic, 206, 64, 86, 56, SW_MED, 5))
+    pic.add(ham_slice(pic, 92, 56, 84, 70, SW_MED, 2, fold=True, rot=-12))
+    pic.add(ham_slice(pic, 206, 52, 84, 70, SW_MED, 5, fold=True, rot=10))
     for i, y in enumerate((104, 136, 166)):
         pts_list = [(26 + i * 6, y + 4), (82 + i * 4, y - 6), (142, y + 4), (204 - i * 4, y - 6), (270 - i * 6, y + 4)]
         pic.add(bacon_strip(pic, pts_list, 28, 3.5))
@@ -490,42 +505,55 @@ def make_bacon_ham():
 
 
 OM_W, OM_H = 320, 196         # the omelette at design (227, 496); meat at (147, 532), vegetable at (282, 538)
-OM_C = (160, 86)              # centre of its top
 
 
 def make_omelette():
+    """A folded omelette: a half-moon, its round edge at the back, the fold's soft lip at the front."""
     pic = Pic("Omlet3_plate_omlette", OM_W, OM_H, "om")
     egg, eshade, ehi = "#ffd447", "#f0a92a", "#fff2a8"
-    cx, cy = OM_C
-    rx, ry = 154, 80
-    shadow(pic, cx + 4, cy + ry + 16, rx - 8, 18, op=0.22, sd=4)
-    # its thickness
-    pic.add(path(blob(cx, cy + 22, rx - 2, ry - 4, 0.03, 12, 2), fs("#f5b63a", SW_MED)))
-    top = blob(cx, cy, rx, ry, 0.03, 12, 2)
-    pic.add(path(top, 'fill="%s" %s' % (pic.rad(ehi, egg, 0.38, 0.3, 0.8), stroke(SW_MED))))
-    # the fold: the upper half lies over the lower, its edge a soft curve across
-    cid = pic.clip(path(top, ""))
-    fold = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s L%s,%s Z"
-            % (f1(cx - rx - 4), f1(cy + 14), f1(cx - 70), f1(cy + 60), f1(cx + 70), f1(cy + 60), f1(cx + rx + 4),
-               f1(cy + 14), f1(cx + rx + 4), f1(OM_H), f1(cx - rx - 4), f1(OM_H)))
-    pic.add('<g clip-path="%s">%s</g>' % (cid, path(fold, 'fill="%s" opacity="0.55"' % eshade)))
-    pic.add('<g clip-path="%s">%s</g>' % (cid, path("M%s,%s C%s,%s %s,%s %s,%s" % (
-        f1(cx - rx - 4), f1(cy + 14), f1(cx - 70), f1(cy + 60), f1(cx + 70), f1(cy + 60), f1(cx + rx + 4), f1(cy + 14)),
-        line(3, INK, 0.8))))
+    cx = OM_W / 2
+    yb, rx, ry = 122, 152, 114             # the back arc: ends at (cx +- rx, yb), top at yb - ry
+    front = 178                            # the lowest point of the fold
+    shadow(pic, cx + 4, front + 4, rx - 14, 12, op=0.25, sd=4)
+    outline = ("M%s,%s A%s,%s 0 0 1 %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z"
+               % (f1(cx - rx), f1(yb), f1(rx), f1(ry), f1(cx + rx), f1(yb),
+                  f1(cx + rx + 4), f1(yb + 40), f1(cx + 70), f1(front), f1(cx), f1(front),
+                  f1(cx - 70), f1(front), f1(cx - rx - 4), f1(yb + 40), f1(cx - rx), f1(yb)))
+    # the underside shows a little below the lip
+    pic.add('<g transform="translate(3 9)">%s</g>' % path(outline, fs("#e8a030", SW_MED)))
+    pic.add(path(outline, 'fill="%s" %s' % (pic.rad(ehi, egg, 0.4, 0.3, 0.85), stroke(SW_MED))))
+    cid = pic.clip(path(outline, ""))
+    # the top, a touch more golden than the lip, with fried spots and chives
+    top = ("M%s,%s A%s,%s 0 0 1 %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z"
+           % (f1(cx - rx), f1(yb), f1(rx), f1(ry), f1(cx + rx), f1(yb),
+              f1(cx + rx - 10), f1(yb + 18), f1(cx + 70), f1(front - 34), f1(cx), f1(front - 34),
+              f1(cx - 70), f1(front - 34), f1(cx - rx + 10), f1(yb + 18), f1(cx - rx), f1(yb)))
+    g = '<g clip-path="%s">' % cid
+    g += path(top, 'fill="%s"' % pic.lin("#ffd95a", "#f7bf3c"))
     rnd = random.Random(11)
-    for _ in range(16):   # golden fried spots
-        x, y = cx + rnd.uniform(-120, 120), cy + rnd.uniform(-55, 40)
-        if ((x - cx) / 140) ** 2 + ((y - cy) / 70) ** 2 > 0.85:
+    for _ in range(26):
+        x, y = cx + rnd.uniform(-130, 130), yb + rnd.uniform(-92, 30)
+        if ((x - cx) / 140) ** 2 + ((y - yb) / 100) ** 2 > 0.9 or y > front - 40:
             continue
-        pic.add(ellipse(x, y, rnd.uniform(4, 8), rnd.uniform(2.5, 4), 'fill="%s" opacity="0.4"' % eshade))
-    for _ in range(12):   # chives
-        x, y = cx + rnd.uniform(-110, 110), cy + rnd.uniform(-50, 45)
-        if ((x - cx) / 135) ** 2 + ((y - cy) / 68) ** 2 > 0.8:
+        g += ellipse(x, y, rnd.uniform(5, 10), rnd.uniform(3, 5), 'fill="%s" opacity="0.35"' % "#e0902a")
+    g += path(top.split(" Z")[0].split("C", 1)[0] if False else
+              "M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s"
+              % (f1(cx + rx), f1(yb), f1(cx + rx - 10), f1(yb + 18), f1(cx + 70), f1(front - 34), f1(cx), f1(front - 34),
+                 f1(cx - 70), f1(front - 34), f1(cx - rx + 10), f1(yb + 18), f1(cx - rx), f1(yb)),
+              line(3, eshade, 0.9))
+    # the lip's shine
+    g += path("M%s,%s C%s,%s %s,%s %s,%s" % (f1(cx - 110), f1(front - 22), f1(cx - 70), f1(front - 12), f1(cx - 20),
+                                            f1(front - 10), f1(cx + 20), f1(front - 12)), line(5, WHITE, 0.6))
+    g += "</g>"
+    pic.add(g)
+    for _ in range(14):   # chives
+        x, y = cx + rnd.uniform(-115, 115), yb + rnd.uniform(-85, 20)
+        if ((x - cx) / 135) ** 2 + ((y - yb) / 95) ** 2 > 0.8:
             continue
         a = rnd.uniform(0, 180)
-        pic.add('<rect x="%s" y="%s" width="8" height="3" rx="1.5" fill="#4f9a2a" transform="rotate(%d %s %s)"/>'
-                % (f1(x - 4), f1(y - 1.5), a, f1(x), f1(y)))
-    pic.add(gloss(cx - 80, cy - 42, 30, 8, -18, 0.65))
+        pic.add('<rect x="%s" y="%s" width="9" height="3.2" rx="1.6" fill="#4f9a2a" transform="rotate(%d %s %s)"/>'
+                % (f1(x - 4.5), f1(y - 1.6), a, f1(x), f1(y)))
+    pic.add(gloss(cx - 86, yb - 70, 28, 8, -28, 0.65))
     write(OUT, pic)
 
 
@@ -593,15 +621,27 @@ def make_bowl():
     write(OUT, fr)
 
 
-SP_W, SP_H = 236, 136         # the snack plate at design (593, 590): x 475..711, y 522..658
-SP_C = (118, 62)
-SP_R = (114, 56)
+SP_W, SP_H = 236, 240         # the snack stand at design (593, 590): x 475..711, y 470..710
+SP_C = (118, 117)             # its plate's middle, design y 593: where the snacks rest
+SP_R = (114, 50)
+SP_FOOT = 222                 # its foot on the table, design y 488, behind the sauce bowl's rim
 
 
 def snack_plate(pic, sw=SW_MED):
+    """A little cake stand: the table's edge runs behind the plates (design y ~490), so the snack plate
+    stands on a foot there instead of hanging in front of the window."""
     cx, cy = SP_C
     rx, ry = SP_R
-    shadow(pic, cx + 3, cy + 14, rx - 6, ry - 4, op=0.22, sd=3)
+    fy = SP_FOOT
+    shadow(pic, cx + 3, fy + 6, 56, 9, op=0.25, sd=3)
+    pic.add(ellipse(cx, fy, 50, 13, fs("#d6b8ea", sw)))
+    pic.add(ellipse(cx, fy - 4, 46, 11, fs("#f3e6fa", sw)))
+    stem = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Z"
+            % (f1(cx - 11), f1(cy + ry), f1(cx - 12), f1(fy - 40), f1(cx - 26), f1(fy - 16), f1(cx - 28), f1(fy - 6),
+               f1(cx + 28), f1(fy - 6), f1(cx + 26), f1(fy - 16), f1(cx + 12), f1(fy - 40), f1(cx + 11), f1(cy + ry)))
+    pic.add(path(stem, 'fill="%s" %s' % (pic.lin("#f3e6fa", "#c9a8ef", 0, 0, 1, 0), stroke(sw))))
+    pic.add(ellipse(cx, (cy + ry + fy) / 2 - 6, 17, 9, fs("#e6c8ef", sw)))
+    pic.add(path("M%s,%s L%s,%s" % (f1(cx - 5), f1(cy + ry + 6), f1(cx - 8), f1(fy - 14)), line(4, WHITE, 0.6)))
     pic.add(ellipse(cx, cy + 8, rx - 3, ry - 3, fs("#e6c8ef", sw)))
     pic.add(ellipse(cx, cy, rx, ry, 'fill="%s" %s' % (pic.lin("#f3e6fa", "#d6b8ea", 0, 0, 0.3, 1), stroke(sw))))
     for (x, y) in [(cx + rx * 0.85 * math.cos(2 * math.pi * i / 14), cy + ry * 0.85 * math.sin(2 * math.pi * i / 14))
@@ -1160,7 +1200,7 @@ def p_bacon(pic, sw):
 
 
 def p_ham(pic, sw):
-    return ham_slice(pic, 0, 0, 46, 40, sw, 3)
+    return ham_slice(pic, 0, -12, 48, 50, sw, 3, fold=True)
 
 
 def p_salami(pic, sw):
@@ -1238,7 +1278,7 @@ MEATS = {  # name, pieces (piece, x, y, size, rot, squash), thumbnail pieces
         [(p_sausage, 75, 30, 136, -6, 1), (p_sausage, 75, 54, 136, 4, 1)]),
     2: ("bacon", [(p_bacon, 60, 34, 92, -12, 1), (p_bacon, 60, 62, 92, -6, 1)],
         [(p_bacon, 75, 28, 118, -4, 1), (p_bacon, 75, 56, 118, 4, 1)]),
-    3: ("ham", [(p_ham, 40, 42, 76, -10, 0.75), (p_ham, 78, 54, 76, 8, 0.75)],
+    3: ("ham", [(p_ham, 38, 48, 88, -12, 1), (p_ham, 80, 56, 88, 10, 1)],
         [(p_ham, 34, 42, 66, -8, 1), (p_ham, 116, 42, 66, 8, 1)]),
     4: ("salami", [(p_salami, 28, 38, 54, 0, 0.7), (p_salami, 62, 32, 54, 0, 0.7), (p_salami, 94, 44, 54, 0, 0.7),
                    (p_salami, 46, 62, 54, 0, 0.7), (p_salami, 82, 66, 54, 0, 0.7)],
