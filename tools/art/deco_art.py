@@ -417,7 +417,9 @@ def make_toast():
     w, h = 250, 176
     shadow(pic, cx + 4, cy + h / 2 + 8, w * 0.46, 16, op=0.25, sd=4)
     # the slice's thickness, seen below its face
-    pic.add('<g transform="translate(0 14)">%s</g>' % path(bread_outline(cx, cy, w, h), fs(toasted, SW_MED)))
+    below = pic.clip('<rect x="0" y="%s" width="%d" height="%d"/>' % (f1(cy + 10), TO_W, TO_H))
+    pic.add('<g clip-path="%s"><g transform="translate(0 14)">%s</g></g>'
+            % (below, path(bread_outline(cx, cy, w, h), fs(toasted, SW_MED))))
     pic.add(path(bread_outline(cx, cy, w, h), 'fill="%s" %s' % (pic.lin("#d98a3c", crust, 0, 0, 1, 1), stroke(SW_MED))))
     # the toasted crumb inside the crust
     inner = bread_outline(cx, cy + 3, w - 30, h - 30)
@@ -465,29 +467,30 @@ def bacon_strip(pic, pts_list, width, sw):
 def ham_slice(pic, cx, cy, rx, ry, sw, seed=1, fold=False, rot=0):
     """A slice of ham lying flat: a pale rind round the pink meat, a little marbling, gloss. Folded, it
     is a half-moon: the fold along the top, the round edge with its rind below."""
-    ham, hshade, hhi = "#f49aa0", "#d9707a", "#ffc4c8"
+    ham, hshade, hhi = "#f27f8c", "#d2606e", "#ffc4c8"
     if fold:
         outer = ("M%s,%s A%s,%s 0 0 0 %s,%s Q%s,%s %s,%s Z"
                  % (f1(cx - rx), f1(cy), f1(rx), f1(ry), f1(cx + rx), f1(cy), f1(cx), f1(cy - ry * 0.3), f1(cx - rx), f1(cy)))
         inner = ("M%s,%s A%s,%s 0 0 0 %s,%s Q%s,%s %s,%s Z"
-                 % (f1(cx - rx * 0.86), f1(cy - 1), f1(rx * 0.86), f1(ry * 0.8), f1(cx + rx * 0.86), f1(cy - 1),
-                    f1(cx), f1(cy - ry * 0.28), f1(cx - rx * 0.86), f1(cy - 1)))
+                 % (f1(cx - rx * 0.92), f1(cy - 1), f1(rx * 0.92), f1(ry * 0.88), f1(cx + rx * 0.92), f1(cy - 1),
+                    f1(cx), f1(cy - ry * 0.29), f1(cx - rx * 0.92), f1(cy - 1)))
     else:
         outer = blob(cx, cy, rx, ry, 0.05, 10, seed)
-        inner = blob(cx - 1, cy - 1, rx * 0.86, ry * 0.82, 0.05, 10, seed)
+        inner = blob(cx - 1, cy - 1, rx * 0.9, ry * 0.88, 0.05, 10, seed)
     s = '<g transform="rotate(%s %s %s)">' % (f1(rot), f1(cx), f1(cy))
-    s += path(outer, fs("#fbd0cf", sw))
-    s += path(inner, 'fill="%s" stroke="%s" stroke-width="%s"' % (pic.rad(hhi, ham, 0.4, 0.35, 0.8), hshade, f1(sw * 0.5)))
+    s += path(outer, fs("#fde6dc", sw))
+    s += path(inner, 'fill="%s" stroke="%s" stroke-width="%s"' % (pic.rad("#ff9aa6", ham, 0.4, 0.35, 0.8), hshade, f1(sw * 0.5)))
     rnd = random.Random(seed)
-    yc = cy + (ry * 0.35 if fold else 0)
-    for _ in range(4):
-        a = rnd.uniform(0, 2 * math.pi)
-        x, y = cx + math.cos(a) * rx * 0.45, yc + math.sin(a) * ry * (0.25 if fold else 0.4)
-        s += path("M%s,%s q%s,%s %s,%s" % (f1(x - rx * 0.12), f1(y), f1(rx * 0.12), f1(-ry * 0.12), f1(rx * 0.24), f1(0)),
-                  line(sw * 0.6, hhi, 0.9))
+    yc = cy + (ry * 0.4 if fold else 0)
+    for i in range(3):   # marbling: pale curls through the meat
+        x = cx + (i - 1) * rx * 0.45 + rnd.uniform(-4, 4)
+        y = yc + rnd.uniform(-ry * 0.1, ry * 0.15)
+        s += path("M%s,%s c%s,%s %s,%s %s,%s s%s,%s %s,%s"
+                  % (f1(x - rx * 0.16), f1(y), f1(rx * 0.05), f1(-ry * 0.14), f1(rx * 0.14), f1(-ry * 0.14), f1(rx * 0.16),
+                     f1(0), f1(rx * 0.1), f1(ry * 0.12), f1(rx * 0.18), f1(-ry * 0.02)), line(sw * 0.7, hhi, 0.95))
     if fold:
-        s += path("M%s,%s Q%s,%s %s,%s" % (f1(cx - rx * 0.9), f1(cy - 2), f1(cx), f1(cy - ry * 0.3 - 2), f1(cx + rx * 0.9),
-                                           f1(cy - 2)), line(sw * 0.9, WHITE, 0.55))
+        s += path("M%s,%s Q%s,%s %s,%s" % (f1(cx - rx * 0.8), f1(cy + ry * 0.12), f1(cx - rx * 0.3), f1(cy + ry * 0.02),
+                                           f1(cx + rx * 0.1), f1(cy + ry * 0.02)), line(sw * 1.1, WHITE, 0.55))
     else:
         s += gloss(cx - rx * 0.42, cy - ry * 0.42, rx * 0.2, ry * 0.1, -15, 0.6)
     return s + "</g>"
@@ -837,7 +840,7 @@ SYRUPS = {  # base, shade, highlight, name
     7: ("#8fd16a", "#5ea83e", "#d4f5b8", "pistachio"),
     8: ("#5cbef0", "#2f8fc8", "#c4ecff", "blue raspberry"),
 }
-DRIPS = [(-92, 26, 14), (-60, 46, 19), (-22, 34, 15), (14, 58, 21), (52, 30, 16), (80, 44, 17), (100, 18, 12)]  # dx, length, width
+DRIPS = [(-90, 24, 15), (-60, 48, 20), (-26, 30, 16), (10, 58, 22), (48, 26, 15), (78, 44, 19), (100, 16, 13)]  # dx, length, width
 
 
 def syrup_shapes(cx, cy):
@@ -848,10 +851,13 @@ def syrup_shapes(cx, cy):
     for dx, length, w in DRIPS:
         yf = cy + ry * math.sqrt(max(0.0, 1 - (dx / rx) ** 2)) - 4
         x = cx + dx
-        r = w / 2
-        drips.append("M%s,%s L%s,%s A%s,%s 0 0 0 %s,%s L%s,%s Z"
-                     % (f1(x - r), f1(yf - 10), f1(x - r + 1), f1(yf + length), f1(r + 1), f1(r + 2), f1(x + r + 1),
-                        f1(yf + length), f1(x + r), f1(yf - 10)))
+        top, end = yf - 10, yf + length
+        r = w * 0.5                      # the drop at the end, a little fatter than the waist
+        waist = w * 0.34
+        drips.append("M%s,%s C%s,%s %s,%s %s,%s A%s,%s 0 1 0 %s,%s C%s,%s %s,%s %s,%s Z"
+                     % (f1(x - w * 0.62), f1(top), f1(x - waist), f1(top + 12), f1(x - waist), f1(end - r * 1.6),
+                        f1(x - r * 0.8), f1(end - r * 0.6), f1(r), f1(r), f1(x + r * 0.8), f1(end - r * 0.6),
+                        f1(x + waist), f1(end - r * 1.6), f1(x + waist), f1(top + 12), f1(x + w * 0.62), f1(top)))
     return pool, drips
 
 
@@ -1278,8 +1284,8 @@ MEATS = {  # name, pieces (piece, x, y, size, rot, squash), thumbnail pieces
         [(p_sausage, 75, 30, 136, -6, 1), (p_sausage, 75, 54, 136, 4, 1)]),
     2: ("bacon", [(p_bacon, 60, 34, 92, -12, 1), (p_bacon, 60, 62, 92, -6, 1)],
         [(p_bacon, 75, 28, 118, -4, 1), (p_bacon, 75, 56, 118, 4, 1)]),
-    3: ("ham", [(p_ham, 38, 48, 88, -12, 1), (p_ham, 80, 56, 88, 10, 1)],
-        [(p_ham, 34, 42, 66, -8, 1), (p_ham, 116, 42, 66, 8, 1)]),
+    3: ("ham", [(p_ham, 46, 50, 82, -12, 1), (p_ham, 78, 58, 82, 10, 1)],
+        [(p_ham, 42, 42, 84, -8, 1), (p_ham, 114, 46, 76, 8, 1)]),
     4: ("salami", [(p_salami, 28, 38, 54, 0, 0.7), (p_salami, 62, 32, 54, 0, 0.7), (p_salami, 94, 44, 54, 0, 0.7),
                    (p_salami, 46, 62, 54, 0, 0.7), (p_salami, 82, 66, 54, 0, 0.7)],
         [(p_salami, 28, 42, 50, 0, 0.9), (p_salami, 75, 42, 50, 0, 0.9), (p_salami, 122, 42, 50, 0, 0.9)]),
