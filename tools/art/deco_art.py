@@ -334,11 +334,11 @@ def make_plates():
 # ---------------------------------------------------------------------------------------------
 # The foods
 
-PC_W, PC_H = 292, 290         # the pancake stack
+PC_W, PC_H = 298, 290         # the pancake stack
 PC_RX, PC_RY = 139, 45        # every pancake's ellipse
 PC_T = 32                     # thickness of one pancake
 PC_N = 6
-PC_TOP = (146, 3 + PC_RY)     # centre of the top pancake's face: 96 above the picture's centre
+PC_TOP = (149, 3 + PC_RY)     # centre of the top pancake's face: 96 above the picture's centre
 
 
 def pancake_stack(pic, sw=SW_MED):
@@ -840,7 +840,7 @@ SYRUPS = {  # base, shade, highlight, name
     7: ("#8fd16a", "#5ea83e", "#d4f5b8", "pistachio"),
     8: ("#5cbef0", "#2f8fc8", "#c4ecff", "blue raspberry"),
 }
-DRIPS = [(-90, 24, 15), (-60, 48, 20), (-26, 30, 16), (10, 58, 22), (48, 26, 15), (78, 44, 19), (100, 16, 13)]  # dx, length, width
+DRIPS = [(-90, 24, 15), (-60, 44, 20), (-26, 30, 16), (10, 46, 22), (48, 26, 15), (78, 40, 19), (100, 16, 13)]  # dx, length, width
 
 
 def syrup_shapes(cx, cy):
@@ -918,7 +918,7 @@ def make_syrups():
         base = colours[0]
         th.add(path("M94,42 Q66,26 %s,%s" % (f1(sx + 8), f1(sy_ - 26)), line(6, INK)))
         th.add(path("M94,42 Q66,26 %s,%s" % (f1(sx + 8), f1(sy_ - 26)), line(3, base)))
-        th.add('<g transform="translate(116 56) rotate(-62) scale(0.6)">%s</g>' % syrup_bottle(th, colours, 3 / 0.6))
+        th.add('<g transform="translate(116 52) rotate(-62) scale(0.58)">%s</g>' % syrup_bottle(th, colours, 3 / 0.6))
         write(OUT, th)
 
 
@@ -1283,10 +1283,10 @@ MEATS = {  # name, pieces (piece, x, y, size, rot, squash), thumbnail pieces
     1: ("sausages", [(p_sausage, 56, 38, 100, -18, 1), (p_sausage, 64, 62, 100, -8, 1)],
         [(p_sausage, 75, 30, 136, -6, 1), (p_sausage, 75, 54, 136, 4, 1)]),
     2: ("bacon", [(p_bacon, 60, 34, 92, -12, 1), (p_bacon, 60, 62, 92, -6, 1)],
-        [(p_bacon, 75, 28, 118, -4, 1), (p_bacon, 75, 56, 118, 4, 1)]),
-    3: ("ham", [(p_ham, 46, 50, 82, -12, 1), (p_ham, 78, 58, 82, 10, 1)],
+        [(p_bacon, 75, 27, 108, -4, 1), (p_bacon, 75, 52, 108, 4, 1)]),
+    3: ("ham", [(p_ham, 46, 50, 82, -12, 1), (p_ham, 74, 58, 80, 10, 1)],
         [(p_ham, 42, 42, 84, -8, 1), (p_ham, 114, 46, 76, 8, 1)]),
-    4: ("salami", [(p_salami, 28, 38, 54, 0, 0.7), (p_salami, 62, 32, 54, 0, 0.7), (p_salami, 94, 44, 54, 0, 0.7),
+    4: ("salami", [(p_salami, 28, 38, 54, 0, 0.7), (p_salami, 62, 32, 54, 0, 0.7), (p_salami, 90, 44, 54, 0, 0.7),
                    (p_salami, 46, 62, 54, 0, 0.7), (p_salami, 82, 66, 54, 0, 0.7)],
         [(p_salami, 28, 42, 50, 0, 0.9), (p_salami, 75, 42, 50, 0, 0.9), (p_salami, 122, 42, 50, 0, 0.9)]),
     5: ("meatballs", [(p_meatball, 34, 44, 46, 0, 1), (p_meatball, 76, 38, 46, 10, 1), (p_meatball, 56, 62, 46, -8, 1),
@@ -1294,10 +1294,10 @@ MEATS = {  # name, pieces (piece, x, y, size, rot, squash), thumbnail pieces
         [(p_meatball, 28, 42, 46, 0, 1), (p_meatball, 75, 42, 44, 10, 1), (p_meatball, 122, 42, 46, -8, 1)]),
     6: ("chicken nuggets", [(p_nugget, 34, 42, 52, -10, 1), (p_nugget, 82, 38, 52, 14, 1), (p_nugget, 58, 64, 54, 0, 1)],
         [(p_nugget, 30, 42, 52, -10, 1), (p_nugget, 75, 42, 48, 14, 1), (p_nugget, 120, 42, 52, 0, 1)]),
-    7: ("shrimps", [(p_shrimp, 38, 48, 62, -20, 1), (p_shrimp, 84, 50, 62, 20, 1)],
+    7: ("shrimps", [(p_shrimp, 47, 48, 62, -20, 1), (p_shrimp, 84, 50, 62, 20, 1)],
         [(p_shrimp, 34, 42, 62, -20, 1), (p_shrimp, 116, 42, 62, 20, 1)]),
-    8: ("chicken drumsticks", [(p_drumstick, 44, 46, 72, -10, 1), (p_drumstick, 78, 52, 72, 50, 1)],
-        [(p_drumstick, 36, 42, 70, -10, 1), (p_drumstick, 114, 42, 70, 60, 1)]),
+    8: ("chicken drumsticks", [(p_drumstick, 44, 46, 72, -10, 1), (p_drumstick, 78, 44, 70, 50, 1)],
+        [(p_drumstick, 42, 40, 68, -10, 1), (p_drumstick, 108, 56, 50, -40, 1)]),
 }
 
 
@@ -1398,7 +1398,7 @@ VEGETABLES = {
     1: ("tomato slices", [(p_tomato, 34, 36, 56, 0, 0.7), (p_tomato, 80, 40, 56, 0, 0.7), (p_tomato, 56, 62, 56, 0, 0.7)],
         [(p_tomato, 28, 42, 52, 0, 0.9), (p_tomato, 75, 42, 50, 0, 0.9), (p_tomato, 122, 42, 52, 0, 0.9)]),
     2: ("cucumber slices", [(p_cucumber, 28, 40, 50, 0, 0.7), (p_cucumber, 64, 34, 50, 0, 0.7),
-                            (p_cucumber, 96, 46, 50, 0, 0.7), (p_cucumber, 50, 64, 50, 0, 0.7),
+                            (p_cucumber, 92, 46, 50, 0, 0.7), (p_cucumber, 50, 64, 50, 0, 0.7),
                             (p_cucumber, 84, 68, 48, 0, 0.7)],
         [(p_cucumber, 28, 42, 50, 0, 0.9), (p_cucumber, 75, 42, 48, 0, 0.9), (p_cucumber, 122, 42, 50, 0, 0.9)]),
     3: ("lettuce", [(p_lettuce, 60, 48, 112, -6, 0.8)],
