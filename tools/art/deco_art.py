@@ -402,12 +402,16 @@ def fried_egg(pic, cx, cy, rx, ry, sw, seed=3, pepper=True):
     pic.add(ellipse(yx + 2, yy + 4, yr, yr * 0.85, 'fill="%s" opacity="0.18"' % INK))
     pic.add(ellipse(yx, yy, yr, yr * 0.86, 'fill="%s" %s' % (pic.rad("#ffc933", "#f08c00", 0.38, 0.32, 0.8), stroke(sw))))
     pic.add(gloss(yx - yr * 0.35, yy - yr * 0.35, yr * 0.32, yr * 0.13, -30, 0.8))
-    if pepper:
+    if pepper:   # the salt and pepper shaken on in the frying stage
         rnd = random.Random(seed)
-        for _ in range(9):
+        for i in range(16):
             a = rnd.uniform(0, 2 * math.pi)
-            rr = rnd.uniform(0.72, 0.92)
-            pic.add(circle(cx + math.cos(a) * rx * rr, cy + math.sin(a) * ry * rr, 1.6, 'fill="%s" opacity="0.75"' % SEED))
+            rr = rnd.uniform(0.45, 0.9)
+            x, y = cx + math.cos(a) * rx * rr, cy + math.sin(a) * ry * rr
+            if i % 2:
+                pic.add(circle(x, y, 1.7, 'fill="%s" opacity="0.8"' % SEED))
+            else:
+                pic.add(circle(x, y, 1.6, 'fill="%s" stroke="%s" stroke-width="0.6" stroke-opacity="0.4"' % (WHITE, INK)))
 
 
 def make_toast():
@@ -499,8 +503,9 @@ def ham_slice(pic, cx, cy, rx, ry, sw, seed=1, fold=False, rot=0):
 def make_bacon_ham():
     pic = Pic("Deco_bacon_ham", BH_W, BH_H, "bh")
     shadow(pic, 150, 118, 128, 62, op=0.18, sd=5)
-    pic.add(ham_slice(pic, 92, 56, 84, 70, SW_MED, 2, fold=True, rot=-12))
-    pic.add(ham_slice(pic, 206, 52, 84, 70, SW_MED, 5, fold=True, rot=10))
+    # the ham fried in the pan: round slices with their pale rind, the bacon strips over them
+    pic.add(ham_slice(pic, 90, 70, 82, 56, SW_MED, 2, rot=-8))
+    pic.add(ham_slice(pic, 208, 64, 82, 56, SW_MED, 5, rot=8))
     for i, y in enumerate((104, 136, 166)):
         pts_list = [(26 + i * 6, y + 4), (82 + i * 4, y - 6), (142, y + 4), (204 - i * 4, y - 6), (270 - i * 6, y + 4)]
         pic.add(bacon_strip(pic, pts_list, 28, 3.5))
