@@ -908,13 +908,13 @@ def make_syrups():
 
         th = Pic("Deco_Syrup_Pnl_%d" % k, TH_W, TH_H, "sy%d" % k)
         tile(th, "syrup")
-        kx = 0.215
+        kx = 0.25
         stack = Pic("x", PC_W, PC_H, "sy%ds" % k)
         pancake_stack(stack, 3 / kx)
         syrup_pic = Pic("x", SY_W, SY_H, "sy%dt" % k)
         syrup(syrup_pic, colours, SY_W / 2 + TOP_IN[0], SY_H / 2 + TOP_IN[1], 3 / kx / 2)
         th.defs.extend(stack.defs + syrup_pic.defs)
-        sx, sy_ = 40, 43                        # the mini stack's centre
+        sx, sy_ = 42, 41                        # the mini stack's centre
         th.add('<g transform="translate(%s %s) scale(%s)">%s</g>' % (f1(sx - PC_W * kx / 2), f1(sy_ - PC_H * kx / 2), kx,
                                                                     "".join(stack.body)))
         ox = sx + 6 * kx - SY_W * kx / 2
