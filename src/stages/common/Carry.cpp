@@ -22,11 +22,20 @@ int CarryTable::add(CarryRule rule) {
 
 Node* CarryTable::carried() const { return active_ >= 0 ? rules_[active_].object : nullptr; }
 
+namespace {
+Node* moverOf(const CarryRule& r) { return r.part ? r.part : r.object; }
+Node* gripOf(const CarryRule& r) { return r.grip ? r.grip : r.object; }
+void parkProbe(const CarryRule& r) {
+    if (r.probe) r.probe->setPosition(10000, 10000);
+}
+}  // namespace
+
 bool CarryTable::began(Touch* touch) {
     const Vec2 at = touch->getLocation();
-    if (Node* object = carried()) {
+    if (active_ >= 0) {
         // A finger that lands on the carried object takes it over: a lift that got lost (input is switched
         // off for a moment around the settings buttons) must not leave it with a finger that is gone.
+        Node* object = moverOf(rules_[active_]);
         if (object->getBoundingBox().containsPoint(inParentSpace(object, at))) {
             finger_ = touch->getId();
             return true;
@@ -36,7 +45,8 @@ bool CarryTable::began(Touch* touch) {
     for (int i = 0; i < size(); ++i) {
         const CarryRule& r = rules_[i];
         if (!r.object || r.object->getOpacity() != r.ready) continue;
-        if (!r.object->getBoundingBox().containsPoint(inParentSpace(r.object, at))) continue;
+        Node* grip = gripOf(r);
+        if (!grip->getBoundingBox().containsPoint(inParentSpace(grip, at))) continue;
         if (r.canPick && !r.canPick()) continue;
         pickUp(i, touch);
         return true;
@@ -51,7 +61,14 @@ void CarryTable::pickUp(int index, Touch* touch) {
     r.object->setOpacity(254);
     active_ = index;
     finger_ = touch->getId();
-    home_ = r.object->getPosition();
+    home_ = moverOf(r)->getPosition();
+    if (r.standIn && r.part) {
+        const Node* holder = r.object;
+        Vec2 place = holder->getPosition();
+        if (const Node* parent = holder->getParent()) place = parent->convertToWorldSpace(place);
+        home_ = inParentSpace(r.part, place);
+        r.part->setPosition(inParentSpace(r.part, touch->getLocation()));
+    }
     homeZ_ = r.object->getLocalZOrder();
     r.object->setLocalZOrder(r.carryZ);
     if (r.picked) r.picked();
@@ -65,7 +82,7 @@ bool CarryTable::meetsTarget(const CarryRule& r, Vec2 at) const {
             if (!r.probe) return false;
             r.probe->setPosition(inParentSpace(r.probe, at));
             return r.probe->getWorldBoundingBox().intersectsRect(r.target->getWorldBoundingBox());
-        case DropTest::Box: return r.object->getWorldBoundingBox().intersectsRect(r.target->getWorldBoundingBox());
+        case DropTest::Box: return moverOf(r)->getWorldBoundingBox().intersectsRect(r.target->getWorldBoundingBox());
     }
     return false;
 }
@@ -77,7 +94,8 @@ bool CarryTable::moved(Touch* touch) {
     if (finger_ < 0 && r.release == Release::Stay) finger_ = touch->getId();
     if (touch->getId() != finger_) return false;
     const Vec2 at = touch->getLocation();
-    r.object->setPosition(inParentSpace(r.object, at));
+    Node* mover = moverOf(r);
+    mover->setPosition(inParentSpace(mover, at));
     if (!meetsTarget(r, at)) return true;
     letGo();
     // The drop may start a new carry or change the table; nothing of `r` is used after it.
@@ -101,7 +119,8 @@ void CarryTable::sendHome() {
     active_ = -1;
     finger_ = -1;
     const int homeZ = homeZ_;
-    r.object->runAction(act::sequence({
+    parkProbe(r);
+    moverOf(r)->runAction(act::sequence({
         act::moveTo(0.5f, home_),
         act::callBack([this, index, homeZ] {
             CarryRule& back = rules_[index];
@@ -117,6 +136,7 @@ void CarryTable::sendHome() {
 }
 
 void CarryTable::letGo() {
+    if (active_ >= 0) parkProbe(rules_[active_]);
     active_ = -1;
     finger_ = -1;
 }

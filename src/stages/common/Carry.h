@@ -54,7 +54,17 @@ struct CarryRule {
     std::function<void()> home;          // back home; empty: opacity `ready` again and the hint back
     bool restoreZ = false;               // its own z-order again once home
     bool hint = true;                    // picking up hides the hint hand
-    eng::Node* probe = nullptr;          // DropTest::Probe: the invisible sprite kept under the finger
+    eng::Node* probe = nullptr;          // DropTest::Probe: the invisible sprite kept under the finger; it is
+                                         // parked at plain (10000, 10000) when the carry ends
+    // A thing carried off its holder (a slice off its plate): `part` follows the finger, is dropped by its own
+    // box and goes home, while `object` keeps the ready marker and is raised. `grip` is the node whose box the
+    // finger must land on. Null: `object` for both.
+    eng::Node* part = nullptr;
+    eng::Node* grip = nullptr;
+    // `part` stands in for what the finger takes off `object` (one strip off a plate of strips, the plate's
+    // own strip hidden by `picked`): it appears under the finger at the pick-up and goes back to `object`'s
+    // place.
+    bool standIn = false;
 };
 
 class CarryTable {
@@ -77,6 +87,9 @@ public:
     int activeRule() const { return active_; }
     // The finger that carries it (-1 when none, or when a staying object waits for the next finger).
     int finger() const { return finger_; }
+    // Where the carried thing (its part) was picked up, and its object's z-order then.
+    eng::Vec2 homePosition() const { return home_; }
+    int homeZOrder() const { return homeZ_; }
     // Ends the carry where the object is, without a trip home (a stage that finishes the step itself).
     void letGo();
     // Forgets every carry (the scene is leaving).
