@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CalmPlay.h"
 #include "Engine.h"
 #include "Harness.h"
 #include "Widgets.h"
@@ -18,15 +19,11 @@
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
 
-using tavolette::test::Game;
-using tavolette::test::GameOptions;
+using namespace tavolette::test;
 
 namespace {
 
-const std::set<std::string> kScenes = {"Loading",  "MainScreen", "LevelScreen", "Juice_S1",
-                                       "Juice_S2", "Juice_S3",   "Juice_S4"};
-
-bool onScreen(eng::Vec2 p) { return p.x >= 0 && p.x <= 768 && p.y >= 0 && p.y <= 1024; }
+bool isGameScene(const std::string& name) { return tavolette::sceneExists(name); }
 
 // Every named node of the running scene whose box centre lies on the screen.
 void collectTargets(const eng::Node& n, std::vector<std::string>& out) {
@@ -35,8 +32,6 @@ void collectTargets(const eng::Node& n, std::vector<std::string>& out) {
         collectTargets(*c, out);
     }
 }
-
-void playOn(Game& g);
 
 struct Child {
     Game& g;
@@ -151,89 +146,8 @@ struct Child {
     }
 };
 
-bool readyMarker(Game& g, const std::string& name, int marker = 255) {
-    auto* n = g.node(name);
-    return n && n->getOpacity() == marker;
-}
-
-bool nextIsIn(Game& g) {
-    auto* n = g.node("nextButton");
-    return n && std::abs(n->getPositionX() - 705) < 1 && std::abs(n->getPositionY() - 860) < 1;
-}
-
-// Busy (254), raised as carried things are, on the screen and not moving: an object a finger took up and
-// never put down.
-bool stillInTheAir(Game& g, const std::string& name) {
-    auto* n = g.node(name);
-    return n && n->getOpacity() == 254 && n->getLocalZOrder() >= 100 && n->getNumberOfRunningActions() == 0 &&
-           onScreen(n->getWorldBoundingBox().center());
-}
-
-void tapInList(Game& g, const std::string& listName, const std::string& buttonName) {
-    auto* list = dynamic_cast<eng::ScrollView*>(g.node(listName));
-    auto* button = g.node(buttonName);
-    if (!list || !button) return;
-    float window = list->getContentSize().width, inner = list->getInnerContainerSize().width;
-    float x = std::clamp(window / 2 - button->getPositionX(), window - inner, 0.0f);
-    list->setInnerContainerPosition({x, list->getInnerContainerPosition().y});
-    g.tapNode(buttonName);
-}
-
-// One calm move of whatever the screen waits for; otherwise a short wait.
-void playOn(Game& g) {
-    const std::string scene = g.scene();
-    if (nextIsIn(g) && readyMarker(g, "nextButton")) return g.tapNode("nextButton");
-    if (scene == "MainScreen") {
-        g.tapNode("playButton");
-    } else if (scene == "LevelScreen") {
-        tapInList(g, "dishList", "dishButtons[1]");
-    } else if (scene == "Juice_S1") {
-        auto* knife = g.node("knife");
-        if (knife && std::abs(knife->getPositionX() - 3670) < 1) tapInList(g, "fruitList", "fruitButtons[4]");
-        // A knife left hanging where a lost lift dropped it is taken up by a new finger, like a ready one.
-        else if (readyMarker(g, "knife") || stillInTheAir(g, "knife"))
-            return g.dragNode("knife", "wholeFruit[" + std::to_string(FRUITENO) + "]", 0.3);
-    } else if (scene == "Juice_S2") {
-        if (readyMarker(g, "mixerButton") || readyMarker(g, "mixerButton", 253)) return g.tapNode("mixerButton");
-        for (auto [what, where] : {std::pair{"bowl", "jug"}, {"waterJug", "jug"}, {"jug", "mixerDropZone"}})
-            if (readyMarker(g, what) || stillInTheAir(g, what)) return g.dragNode(what, where, 0.3);
-    } else if (scene == "Juice_S3") {
-        auto* shade = g.node("photoShade");
-        if (shade && shade->isVisible()) return g.tapNode("photoNextButton");
-        if (readyMarker(g, "jug") || stillInTheAir(g, "jug")) return g.dragNode("jug", "glass", 0.1);
-        for (int c = 1; c <= 2; ++c) {
-            std::string item = "itemButtons[" + std::to_string(c) + "][2]";
-            g.tapNode("categoryButtons[" + std::to_string(c) + "]");
-            g.run(4.1);
-            tapInList(g, "itemLists[" + std::to_string(c) + "]", item);
-        }
-    } else if (scene == "Juice_S4") {
-        eng::Vec2 glass = g.centre("glassBack");
-        g.down(glass.x, glass.y);
-        g.run(1.0);
-        g.up(glass.x, glass.y);
-    }
-    g.run(0.5);
-}
-
-// Where a calm player goes from each screen.
-std::string nextScene(const std::string& scene) {
-    if (scene == "Loading") {
-        if (LEVELNO == 0) return "MainScreen";
-        if (LEVELNO == 10) return "LevelScreen";
-        if (LEVELNO == 1) return "Juice_S1";
-        return "";  // a dish whose stages are not in the game yet: the bar stays full
-    }
-    if (scene == "MainScreen") return "LevelScreen";
-    if (scene == "LevelScreen") return "Loading";
-    if (scene == "Juice_S1") return "Juice_S2";
-    if (scene == "Juice_S2") return "Juice_S3";
-    if (scene == "Juice_S3") return "Juice_S4";
-    return "LevelScreen";
-}
-
 struct Run {
-    const char* scene;
+    std::string scene;
     unsigned seed;
 };
 
@@ -241,7 +155,10 @@ class ChildAtPlay : public ::testing::TestWithParam<Run> {};
 
 TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
     const auto [start, seed] = GetParam();
-    Game g({.start = start, .sets = {{"FRUITENO", std::to_string(1 + seed % 6)}}, .seed = seed});
+    const CalmPlay& play = calmPlays().at(start);
+    GameOptions options{.start = start, .sets = {{"FRUITENO", std::to_string(1 + seed % 6)}}, .seed = seed};
+    options.sets.insert(options.sets.end(), play.sets.begin(), play.sets.end());
+    Game g(options);
     auto& engine = eng::Engine::get();
     Child child{g, std::mt19937(seed), AppDelegate(start), {}};
     // Whenever the child finds a way off the screen under test, the new screen must be one of the game's;
@@ -249,7 +166,7 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
     while (g.time() < 60 && !engine.hasEnded()) {
         child.act();
         if (!engine.isLoopRunning() || engine.isFading() || g.scene() == start) continue;
-        ASSERT_TRUE(kScenes.count(g.scene())) << "reached " << g.scene();
+        ASSERT_TRUE(isGameScene(g.scene())) << "reached " << g.scene();
         engine.replaceScene(tavolette::makeScene(start));
         g.frames(1);
     }
@@ -257,7 +174,7 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
 
     ASSERT_FALSE(engine.hasEnded());
     const std::string scene = g.scene();
-    ASSERT_TRUE(kScenes.count(scene)) << "in " << scene;
+    ASSERT_TRUE(isGameScene(scene)) << "in " << scene;
 
     // The fingers the child left down come up at last; within a second the input is on again and frames run.
     for (int id : std::set<int>(child.fingersDown)) g.up(0, 0, id);
@@ -269,7 +186,9 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
 
     // A calm player then gets on from wherever the child left the game (a fade may still be under way).
     g.run(1.2);
-    const std::string from = g.scene(), to = nextScene(from);
+    const std::string from = g.scene();
+    const auto it = calmPlays().find(from);
+    const std::string to = it == calmPlays().end() ? "LevelScreen" : it->second.next();
     if (to.empty()) return;
     const double limit = g.time() + 120;
     while (g.scene() == from && g.time() < limit) playOn(g);
@@ -279,14 +198,14 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
 
 std::vector<Run> runs() {
     std::vector<Run> out;
-    for (const char* s : {"Loading", "MainScreen", "LevelScreen", "Juice_S1", "Juice_S2", "Juice_S3", "Juice_S4"})
-        for (unsigned seed : {3u, 11u, 29u, 47u}) out.push_back({s, seed});
+    for (const auto& [scene, play] : calmPlays())
+        for (unsigned seed : {3u, 11u, 29u, 47u}) out.push_back({scene, seed});
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ChildAtPlay, ::testing::ValuesIn(runs()),
                          [](const ::testing::TestParamInfo<Run>& info) {
-                             return std::string(info.param.scene) + "_seed" + std::to_string(info.param.seed);
+                             return info.param.scene + "_seed" + std::to_string(info.param.seed);
                          });
 
 // A lift that comes while the settings panel has switched input off is dropped: the fruit button that finger
