@@ -2,6 +2,7 @@
 // time frame by frame (1/60 s) and feeds touches and keys through the engine's normal dispatch.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ inline int count(const std::vector<nlohmann::json>& events, const std::string& k
     for (const auto& e : events)
         if (e.contains(key) && e[key] == value) ++n;
     return n;
+}
+
+// The node stands at (x, y) in its parent (to a hundredth).
+inline bool isAt(const eng::Node* n, float x, float y) {
+    return n && std::abs(n->getPositionX() - x) < 0.01f && std::abs(n->getPositionY() - y) < 0.01f;
 }
 
 // How many times the sound effect has been played so far.
