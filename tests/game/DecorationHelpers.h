@@ -11,7 +11,9 @@
 
 namespace deco_test {
 
+using tavolette::test::count;
 using tavolette::test::Game;
+using tavolette::test::sfx;
 
 inline std::string idx(const std::string& name, int i) { return name + "[" + std::to_string(i) + "]"; }
 inline std::string idx(const std::string& name, int i, int j) {
@@ -21,20 +23,6 @@ inline std::string idx(const std::string& name, int i, int j) {
 inline int opacity(Game& g, const std::string& name) {
     auto* n = g.node(name);
     return n ? n->getOpacity() : -1;
-}
-
-inline size_t countSounds(Game& g, const std::string& file) {
-    size_t k = 0;
-    for (auto& e : g.events("sfx.play"))
-        if (e.value("file", "") == file) ++k;
-    return k;
-}
-
-inline size_t countAds(Game& g, const std::string& placement) {
-    size_t k = 0;
-    for (auto& e : g.events("ad.show"))
-        if (e.value("placement", "") == placement) ++k;
-    return k;
 }
 
 // Scrolls item n of category c into the middle of its list, then taps it at a fraction of its box: the middle

@@ -85,35 +85,35 @@ TEST(DecorationPanels, ACategoryTapLocksTheRowUntilTheTeaserIsOver) {
         ASSERT_EQ(opacity(g, "categoryButtons[2]"), 255);
         const double t0 = g.time();
         g.tapNode("categoryButtons[1]");
-        EXPECT_EQ(countSounds(g, "tap.mp3"), 1u);
+        EXPECT_EQ(sfx(g, "tap.mp3"), 1);
         g.run(2.1);
         expectAt(g, "itemPanels[1]", 384, 785);
-        EXPECT_EQ(countSounds(g, d.firstVoice), 1u);
+        EXPECT_EQ(sfx(g, d.firstVoice), 1);
 
         // Just before the lock ends the other category does not open...
         g.run(d.lock - 0.05 - (g.time() - t0));
         EXPECT_EQ(opacity(g, "categoryButtons[2]"), 254);
         g.tapNode("categoryButtons[2]");
-        EXPECT_EQ(countSounds(g, "tap.mp3"), 1u);
+        EXPECT_EQ(sfx(g, "tap.mp3"), 1);
         // ...just after it, it does, and the open one goes back up.
         g.run(d.lock + 0.05 - (g.time() - t0));
         EXPECT_EQ(opacity(g, "categoryButtons[2]"), 255);
         EXPECT_EQ(opacity(g, "itemPanels[2]"), 255);
         g.tapNode("categoryButtons[2]");
-        EXPECT_EQ(countSounds(g, "tap.mp3"), 2u);
+        EXPECT_EQ(sfx(g, "tap.mp3"), 2);
         g.run(2.1);
         expectAt(g, "itemPanels[2]", 384, 785);
         EXPECT_GT(g.node("itemPanels[1]")->getPositionY(), 1024);
 
         // The open category again: up, down, teaser and voice once more.
         g.run(2.0);
-        EXPECT_EQ(countSounds(g, d.secondVoice), 1u);
+        EXPECT_EQ(sfx(g, d.secondVoice), 1);
         g.tapNode("categoryButtons[2]");
         g.run(0.4);
         EXPECT_GT(g.node("itemPanels[2]")->getPositionY(), 785);
         g.run(1.7);
         expectAt(g, "itemPanels[2]", 384, 785);
-        EXPECT_EQ(countSounds(g, d.secondVoice), 2u);
+        EXPECT_EQ(sfx(g, d.secondVoice), 2);
     }
 }
 
@@ -144,14 +144,14 @@ TEST(DecorationBadges, OddItemsNeedAVideoAndOpenOnlyWhenOneIsReady) {
         g.frames(1);
         EXPECT_GT(g.events("ad.query").size(), queries);  // asked afresh on the press
         EXPECT_EQ(g.node("videoBadges[1][3]")->isVisible(), !ready);
-        EXPECT_EQ(countAds(g, "rewarded"), ready ? 1u : 0u);
+        EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), ready ? 1 : 0);
         EXPECT_FALSE(g.node("decorSprites[1]")->isVisible());  // the badge press itself chooses nothing
 
         tapItem(g, 1, 3);
         g.frames(1);
         EXPECT_EQ(g.node("decorSprites[1]")->isVisible(), ready);
         EXPECT_EQ(JSTICKER, ready ? 3 : 2);
-        EXPECT_EQ(countAds(g, "rewarded"), ready ? 1u : 0u);
+        EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), ready ? 1 : 0);
     }
 }
 
@@ -160,7 +160,7 @@ TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows
     for (const char* n : {"itemButtons[1][4]", "itemButtons[2][6]", "itemButtons[3][4]"}) SKIP_WITHOUT_PICTURE(g, n);
     expectAt(g, "categoryButtons[3]", 535, -1242);
     g.run(1.05);
-    EXPECT_EQ(countSounds(g, "z_Decorationtime.mp3"), 1u);
+    EXPECT_EQ(sfx(g, "z_Decorationtime.mp3"), 1);
     g.run(0.5);
     expectAt(g, "categoryButtons[3]", 534, 242);
     EXPECT_EQ(opacity(g, "decorSprites[1]"), 254);
@@ -180,9 +180,9 @@ TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows
     EXPECT_EQ(fixtureSauce, 6);
     EXPECT_EQ(g.node("photoDecorSprites[2]")->imageName(), "Deco_Souce_Use_6.png");
     EXPECT_EQ(opacity(g, "nextButton"), 255);  // a plate dish enables Next at once
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 0u);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 0);
     g.run(0.1);
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 1u);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
 
     // A second choice in a category replaces the item everywhere but does not complete again.
     tapItem(g, 2, 8);
@@ -190,7 +190,7 @@ TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows
     EXPECT_EQ(fixtureSauce, 8);
     EXPECT_EQ(g.node("decorSprites[2]")->imageName(), "Deco_Souce_Use_8.png");
     EXPECT_EQ(g.node("photoDecorSprites[2]")->imageName(), "Deco_Souce_Use_8.png");
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 1u);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
     g.run(2.0);
     expectAt(g, "cameraButton", 705, 760);
     EXPECT_EQ(opacity(g, "cameraButton"), 255);
@@ -209,7 +209,7 @@ TEST(DecorationLeaving, NextGoesOnceWithItsAdAndTheCardsRulesFollowTheDish) {
         g.tapNode("nextButton");
         g.tapNode("nextButton");
         g.run(0.25);
-        EXPECT_EQ(countAds(g, "gameover"), 1u);
+        EXPECT_EQ(count(g.events("ad.show"), "placement", "gameover"), 1);
         EXPECT_EQ(g.scene(), "LevelScreen");
     }
     {
@@ -225,12 +225,39 @@ TEST(DecorationLeaving, NextGoesOnceWithItsAdAndTheCardsRulesFollowTheDish) {
         g.tapNode("cameraButton");
         EXPECT_EQ(SETTINGTOUCH, 0);
         g.run(1.2);
-        size_t taps = countSounds(g, "tap.mp3");
+        int taps = sfx(g, "tap.mp3");
         g.tapNode("photoRateButton");
-        EXPECT_EQ(countSounds(g, "tap.mp3"), taps + 1);
+        EXPECT_EQ(sfx(g, "tap.mp3"), taps + 1);
         g.tapNode("photoNextButton");
         EXPECT_EQ(SETTINGTOUCH, 1);
         g.run(0.25);
         EXPECT_EQ(g.scene(), "LevelScreen");
+    }
+}
+
+// The photo card is a framed photo: nothing of the card shows past the frame, and the title board hangs inside
+// the frame's opening instead of over its top.
+TEST(DecorationPhotoCard, NothingSpillsPastTheFrameAndTheTitleHangsInsideIt) {
+    for (const char* scene : {"Juice_S3", "Pancake_S3", "Omlet_S3", "EggToast_S3", "BaconHam_S2"}) {
+        SCOPED_TRACE(scene);
+        Game g({.start = scene, .sets = {{"FRUITENO", "2"}}});
+        auto* frame = g.node("photoFrame");
+        ASSERT_NE(frame, nullptr);
+        if (frame->getContentSize().width == 0) GTEST_SKIP() << "no photo frame picture yet";
+        // In the card's own space; the card's scale does not matter.
+        const eng::Rect outer = frame->getBoundingBox();
+        const float border = DecorationStage::kPhotoFrameBorder * DecorationStage::kPhotoFrameScale;
+        const eng::Rect bg = g.node("photoBackground")->getBoundingBox();
+        EXPECT_GT(bg.minX(), outer.minX());
+        EXPECT_LT(bg.maxX(), outer.maxX());
+        EXPECT_GT(bg.minY(), outer.minY());
+        EXPECT_LT(bg.maxY(), outer.maxY());
+        // The table picture still fills the opening: it reaches under the border.
+        EXPECT_LT(bg.minX(), outer.minX() + border);
+        EXPECT_GT(bg.maxY(), outer.maxY() - border);
+        for (const char* title : {"photoTitle", "photoTitle2"})
+            EXPECT_LT(g.node(title)->getBoundingBox().maxY(), outer.maxY() - border) << title;
+        // The card's own full-screen shade picture would show all round the frame.
+        EXPECT_EQ(g.node("photoCard")->getOpacity(), 0);
     }
 }

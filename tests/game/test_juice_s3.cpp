@@ -54,7 +54,7 @@ TEST(JuicePour, JugCatchesTheMovingGlassAndThePourBringsTheButtonsIn) {
     g.up(glass.x, glass.y);
     const double drop = g.time();
     EXPECT_EQ(g.node("jug")->getLocalZOrder(), 10);
-    EXPECT_EQ(countSounds(g, "z_Decorationtime.mp3"), 0u);
+    EXPECT_EQ(sfx(g, "z_Decorationtime.mp3"), 0);
 
     g.run(0.35);
     EXPECT_NEAR(g.node("jug")->getRotation(), -70, 0.01);
@@ -89,7 +89,7 @@ TEST(JuicePour, JugCatchesTheMovingGlassAndThePourBringsTheButtonsIn) {
     expectAt(g, "categoryButtons[2]", 468, 242);
     EXPECT_EQ(opacity(g, "categoryButtons[1]"), 255);
     EXPECT_EQ(opacity(g, "categoryButtons[2]"), 255);
-    EXPECT_EQ(countSounds(g, "z_Decorationtime.mp3"), 1u);
+    EXPECT_EQ(sfx(g, "z_Decorationtime.mp3"), 1);
 }
 
 TEST(JuicePour, AJugLetGoElsewhereGoesHomeAndOnlyItsOwnFingerCarriesIt) {
@@ -110,9 +110,9 @@ TEST(JuicePour, AJugLetGoElsewhereGoesHomeAndOnlyItsOwnFingerCarriesIt) {
     EXPECT_GT(g.node("hintHand")->getNumberOfRunningActions(), 0);
 
     g.up(600, 800);
-    size_t pickUps = countSounds(g, "pick_up_tool.mp3");
+    int pickUps = sfx(g, "pick_up_tool.mp3");
     g.tap(600, 800);  // on its way home the jug cannot be taken
-    EXPECT_EQ(countSounds(g, "pick_up_tool.mp3"), pickUps);
+    EXPECT_EQ(sfx(g, "pick_up_tool.mp3"), pickUps);
     EXPECT_EQ(opacity(g, "jug"), 254);
     g.run(0.5);
     expectAt(g, "jug", 565, 382);
@@ -141,7 +141,7 @@ TEST(JuiceDecoration, ChoicesDressTheGlassButTheCardWaitsForTheCamera) {
     // The straw stands between the glass's back (now drawn by servedGlass) and its front.
     EXPECT_EQ(g.node("glass")->imageName(), "Juice3_GlassBackDummy.png");
     EXPECT_TRUE(g.node("servedGlass")->isVisible());
-    EXPECT_EQ(countSounds(g, "particle.mp3"), 2u);  // the pour's praise and this choice
+    EXPECT_EQ(sfx(g, "particle.mp3"), 2);  // the pour's praise and this choice
 
     tapItem(g, 2, 6);
     EXPECT_EQ(JSTRAW, 6);
@@ -149,7 +149,7 @@ TEST(JuiceDecoration, ChoicesDressTheGlassButTheCardWaitsForTheCamera) {
     EXPECT_EQ(g.node("photoStraw")->imageName(), "Juice3_use_2_7.png");  // as built at the start
     EXPECT_FALSE(g.node("decorSprites[1]")->isVisible());
     g.run(0.2);
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 0u);  // the sticker is still missing
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 0);  // the sticker is still missing
 }
 
 TEST(JuiceDecoration, EachChoiceWhileNextFliesInStartsTheFlightAgain) {
@@ -163,12 +163,12 @@ TEST(JuiceDecoration, EachChoiceWhileNextFliesInStartsTheFlightAgain) {
     tapItem(g, 2, 2);
     EXPECT_EQ(opacity(g, "nextButton"), 254);
     g.run(0.1);
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 1u);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
 
     g.run(1.0);
     tapItem(g, 2, 4);
     g.run(0.15);
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 2u);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 2);
     // 2.0 s after the first completion the first flight would have ended; the second one is still going.
     g.run(0.9);
     EXPECT_EQ(opacity(g, "nextButton"), 254);
@@ -187,14 +187,14 @@ TEST(JuiceDecoration, CameraRefreshesTheCardAndLocksTheScene) {
     decorate(g);
     tapItem(g, 2, 4);  // after completion: does not start the completion again, Next is enabled
     g.run(0.2);
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 1u);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
     ASSERT_EQ(SETTINGTOUCH, 1);
 
     // A panel on its way down when the camera is tapped does not unlock the row under the card.
     g.tapNode("categoryButtons[1]");
     g.run(0.5);
     g.tapNode("cameraButton");
-    EXPECT_EQ(countSounds(g, "clock.mp3"), 1u);
+    EXPECT_EQ(sfx(g, "clock.mp3"), 1);
     EXPECT_EQ(SETTINGTOUCH, 0);
     EXPECT_TRUE(g.node("photoShade")->isVisible());
     EXPECT_EQ(g.node("photoStraw")->imageName(), "Juice3_use_2_4.png");
@@ -227,7 +227,7 @@ TEST(JuiceDecoration, TheCardCatchesNoTouchesAndItsButtonsWaitForTheCamera) {
     EXPECT_EQ(JSTRAW, 6);
     EXPECT_EQ(g.node("decorSprites[2]")->imageName(), "Juice3_use_2_6.png");
     g.run(0.15);
-    EXPECT_EQ(countSounds(g, "LevelComplete.mp3"), 2u);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 2);
     g.run(2.0);
     EXPECT_EQ(opacity(g, "nextButton"), 255);
     EXPECT_EQ(opacity(g, "cameraButton"), 255);
@@ -237,7 +237,7 @@ TEST(JuiceDecoration, CardButtons) {
     struct Case {
         const char* button;
         const char* scene;  // empty: the scene stays
-        size_t interstitials;
+        int interstitials;
         bool url;
         bool tapSound;
     };
@@ -254,14 +254,14 @@ TEST(JuiceDecoration, CardButtons) {
         decorate(g);
         g.tapNode("cameraButton");
         g.run(1.2);
-        size_t taps = countSounds(g, "tap.mp3");
-        size_t ads = countAds(g, "gameover");
+        int taps = sfx(g, "tap.mp3");
+        int ads = count(g.events("ad.show"), "placement", "gameover");
         g.tapNode(c.button);
         g.tapNode(c.button);  // a second press leaves no second time
         g.run(0.3);
-        EXPECT_EQ(countSounds(g, "tap.mp3") - taps, c.tapSound ? 1u : 0u);
-        EXPECT_EQ(countAds(g, "gameover") - ads, c.interstitials);
-        EXPECT_EQ(countAds(g, "rewarded"), 0u);
+        EXPECT_EQ(sfx(g, "tap.mp3") - taps, c.tapSound ? 1 : 0);
+        EXPECT_EQ(count(g.events("ad.show"), "placement", "gameover") - ads, c.interstitials);
+        EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 0);
         EXPECT_EQ(g.scene(), *c.scene ? c.scene : "Juice_S3");
         auto urls = g.events("url.open");
         if (c.url) {

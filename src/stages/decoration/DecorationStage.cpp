@@ -1,5 +1,7 @@
 #include "stages/decoration/DecorationStage.h"
 
+#include <algorithm>
+
 #include "Action.h"
 #include "Engine.h"
 #include "app/CommonClass.h"
@@ -77,13 +79,8 @@ bool DecorationStage::init() {
     return true;
 }
 
-float DecorationStage::thumbnailHomeX(int n) const {
-    float cell = decoration.cellWidth;
-    return kItems * cell - cell / 2 - 15 - (n - 1) * cell;
-}
-
 void DecorationStage::SetPanel() {
-    const float cell = decoration.cellWidth;
+    const tavolette::ThumbnailStrip strip = this->strip();
     for (int c = 1; c <= categoryCount(); ++c) {
         const Category& cat = decoration.categories[c - 1];
         itemPanels[c] = named(Sprite::create("grid.png"), "itemPanels", c);
@@ -92,19 +89,11 @@ void DecorationStage::SetPanel() {
         itemPanels[c]->setOpacity(255);
         addChild(itemPanels[c]);
 
-        itemLists[c] = named(ScrollView::create(), "itemLists", c);
-        itemLists[c]->setContentSize({447, 100});
-        itemLists[c]->setPosition(28, 30);
-        itemLists[c]->setDirection(ScrollView::Direction::Horizontal);
-        itemLists[c]->setBounceEnabled(true);
-        itemLists[c]->setTouchEnabled(true);
-        itemLists[c]->setScrollBarEnabled(false);
-        itemLists[c]->setInnerContainerSize({kItems * cell, 90});
-        itemPanels[c]->addChild(itemLists[c], 4);
+        itemLists[c] = strip.create(itemPanels[c].get(), "itemLists[" + std::to_string(c) + "]");
 
         for (int n = 1; n <= kItems; ++n) {
             auto thumb = named(ButtonWidget::create(eng::format(cat.thumbnails.c_str(), n)), "itemButtons", c, n);
-            thumb->setPosition(thumbnailHomeX(n), 45);
+            thumb->setPosition(strip.cellPosition(n));
             thumb->addTouchEventListener([this](ButtonWidget* s, TouchEventType t) { event(s, t); });
             itemLists[c]->addChild(thumb, 4);
             itemButtons[c][n] = thumb;
@@ -162,12 +151,12 @@ void DecorationStage::PanelIn(int c) {
 }
 
 void DecorationStage::ScrollMove() {
-    const float shift = 4.5f * decoration.cellWidth;
+    const tavolette::ThumbnailStrip strip = this->strip();
+    const Vec2 shift{4.5f * strip.cell.width, 0};
     for (int c = 1; c <= categoryCount(); ++c)
         for (int n = 1; n <= kItems; ++n) {
-            float home = thumbnailHomeX(n);
-            itemButtons[c][n]->runAction(
-                act::sequence({act::moveTo(1.0f, {home - shift, 45}), act::moveTo(1.0f, {home, 45})}));
+            const Vec2 home = strip.cellPosition(n);
+            itemButtons[c][n]->runAction(act::sequence({act::moveTo(1.0f, home - shift), act::moveTo(1.0f, home)}));
         }
     // The row reacts again once the teaser is over; with the photo card up it stays locked.
     Node* timer = itemPanels[categoryCount() >= 2 ? 2 : 1].get();
@@ -270,23 +259,41 @@ void DecorationStage::SetCamera() {
     addChild(photoCard, 200000);
     photoCard->setScale(0);
 
+    // The card is the framed photo alone: its own shade picture stays out of sight, the table picture reaches
+    // only under the middle of the frame's border, and the title board hangs inside the frame's opening.
+    photoCard->setOpacity(0);
+    photoFrame = named(Sprite::create("photo_frame.png"), "photoFrame");
+    photoFrame->setPosition(384, 512);
+    photoFrame->setScale(kPhotoFrameScale);
+    const Size frame = photoFrame->getContentSize();
+    const bool hasFrame = frame.width > 0 && frame.height > 0;
+
     auto cardBg = named(Sprite::create("Decoration_bg.png"), "photoBackground");
     cardBg->setPosition(384, 512);
+    const Size bg = cardBg->getContentSize();
+    if (hasFrame && bg.width > 0 && bg.height > 0) {
+        const float inset = 2 * kPhotoFrameBackgroundInset * kPhotoFrameScale;
+        cardBg->setScale((frame.width * kPhotoFrameScale - inset) / bg.width,
+                         (frame.height * kPhotoFrameScale - inset) / bg.height);
+    }
     photoCard->addChild(cardBg);
+
     auto title = named(Sprite::create("MainScreen_Title.png"), "photoTitle");
-    title->setPosition(384, 871);
+    float titleY = 871;
+    if (hasFrame) {
+        const float openingTop = 512 + (frame.height / 2 - kPhotoFrameBorder) * kPhotoFrameScale;
+        titleY = std::min(titleY, openingTop - 8 - title->getContentSize().height * 0.7f / 2);
+    }
+    title->setPosition(384, titleY);
     title->setScale(0.7f);
     photoCard->addChild(title);
     auto title2 = named(Sprite::create("MainScreen_Title2.png"), "photoTitle2");
-    title2->setPosition(384, 871);
+    title2->setPosition(384, titleY);
     title2->setScale(0.7f);
     photoCard->addChild(title2);
 
     buildPhotoContents();
 
-    photoFrame = named(Sprite::create("photo_frame.png"), "photoFrame");
-    photoFrame->setPosition(384, 512);
-    photoFrame->setScale(1.3f);
     photoCard->addChild(photoFrame, 100);
 
     auto cardButton = [this](const char* file, const char* name, float x) {

@@ -5,19 +5,8 @@
 //
 // A dish fills DecorationValues (its categories, cell width, timings and the few rules in which it differs)
 // and the stage values (next scene, ad before it) in its constructor, and overrides the hooks for what only it
-// has (its food, the juice's pour, extra photo copies). Everything else lives here once. A plate dish needs
-// little more than:
-//
-//     Pancake_S3::Pancake_S3() {
-//         values.nextScene = "Pancake_S4";
-//         values.adBeforeNext = Ad::Full;
-//         decoration.categories = {{.button = "BT_plate.png", .startX = 234, .restX = 234, ...}, ...};
-//         decoration.rateButtonSound = true;
-//     }
-//     void Pancake_S3::buildDish() { /* the pancake, a child of decorSprites[1] */ }
-//     void Pancake_S3::buildPhotoContents() { addPhotoDecorCopies(); /* the pancake's copy */ }
-//
-// and init() of this class builds the scene.
+// has (its food, the juice's pour, extra photo copies). Everything else lives here once. The plate dishes take
+// all of that from their row of the dish table (PlateDecorationStage); the juice fills it by hand (Juice_S3).
 #pragma once
 
 #include <array>
@@ -26,27 +15,22 @@
 #include <vector>
 
 #include "Widgets.h"
+#include "stages/common/DishTable.h"
 #include "stages/common/StageScene.h"
+#include "stages/common/ThumbnailStrip.h"
 
 class DecorationStage : public StageScene {
 public:
     static constexpr int kMaxCategories = 5;
     static constexpr int kItems = 8;
+    // The photo frame's picture is drawn at 1.3 on the card; its border is 36 of its pixels wide, and the
+    // card's table picture reaches 21 of them in, under the middle of the border.
+    static constexpr float kPhotoFrameScale = 1.3f;
+    static constexpr float kPhotoFrameBorder = 36;
+    static constexpr float kPhotoFrameBackgroundInset = 21;
 
-    struct Category {
-        std::string button;             // "BT_plate.png"
-        float startX = 384;             // design x below the screen
-        float restX = 384;              // design x in the row at y 242
-        std::string thumbnails;         // one %d: the item number 1..8
-        std::string chosenImage;        // one %d: the item number 1..8
-        std::string voice;              // spoken when the category's panel comes down
-        int* choice = nullptr;          // the global that keeps the chosen item
-        eng::Vec2 decorPosition{384, 512};  // design
-        int decorZ = 0;
-        std::string decorImage;         // shown before anything is chosen ("Omlet3_plate.png"); empty: nothing
-        bool decorVisible = true;
-        int photoZ = 0;                 // z of the card's copy
-    };
+    // A category's button, thumbnails, chosen picture, voice, global and place on the table.
+    using Category = tavolette::DishCategory;
 
     enum class ChosenMark { Opacity, Visible };
 
@@ -113,8 +97,8 @@ protected:
     void openCategory(int category);
     void openPhotoCard();
     void pressPhotoButton(const eng::SpritePtr& button, bool sound, std::function<void()> then);
-    // The home x of thumbnail n (1..8) in its list's inner container.
-    float thumbnailHomeX(int n) const;
+    // The item lists' strip: eight cells of the dish's width.
+    tavolette::ThumbnailStrip strip() const { return {{decoration.cellWidth, 90}, kItems}; }
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
