@@ -94,7 +94,8 @@ void LevelScreen::event(ButtonWidget* sender, TouchEventType type) {
     int dish = 0;
     for (int k = 1; k <= 5; ++k)
         if (dishButtons[k].get() == sender) dish = k;
-    if (dish == 0) return;
+    if (dish == 0 || leaving) return;
+    leaving = true;
     LEVELNO = dish;
     playEffect("tap.mp3");
     playEffect(eng::format("z_L%d.mp3", dish));
@@ -107,7 +108,8 @@ bool LevelScreen::onTouchBegan(Touch* touch, Event*) {
         playEffect("tap.mp3");
         pressBounce(moreAppsButton.get(), [this] { MoreApp(); });
     }
-    if (homeButton->getOpacity() == 255 && homeButton->getBoundingBox().containsPoint(at)) {
+    if (!leaving && homeButton->getOpacity() == 255 && homeButton->getBoundingBox().containsPoint(at)) {
+        leaving = true;
         homeButton->setOpacity(254);  // pressed once for good
         LEVELNO = 0;
         playEffect("tap.mp3");

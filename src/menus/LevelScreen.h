@@ -37,4 +37,7 @@ private:
     // [k] is dish k (1 juice .. 5 bacon and ham); [0] is unused.
     std::array<std::shared_ptr<eng::ButtonWidget>, 6> dishButtons;
     eng::SpritePtr moreAppsButton, homeButton;
+    // A dish or the home button has been pressed: the screen is on its way out, and a second press (a double
+    // tap, another finger) must not show a second ad or open a second scene.
+    bool leaving = false;
 };

@@ -47,7 +47,7 @@ TEST(JuiceDrinking, HoldingDrinksWithALoopedSoundAndLiftingPausesAtTheSameLevel)
     const size_t stopAlls = g.events("sfx.stopall").size();
     g.up(glass.x, glass.y);
     float paused = level(g);
-    EXPECT_EQ(g.events("sfx.stopall").size(), stopAlls + 1);
+    EXPECT_EQ(g.events("sfx.stopall").size(), stopAlls);  // the drinking sound alone stops
     auto stops = g.events("sfx.stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops.back()["id"], drink["id"]);
@@ -118,4 +118,41 @@ TEST(JuiceDrinking, TwoFingersDrinkAtOneSpeedAndLiftingEitherStops) {
     g.run(1.0);
     EXPECT_FLOAT_EQ(level(g), stopped);
     g.up(glass.x, glass.y, 0);
+}
+
+TEST(JuiceDrinking, LiftingTheFingerStopsOnlyTheDrinkingSound) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(glass.x, glass.y);
+    g.run(8.6);  // the glass empties while held: the fanfare starts
+    ASSERT_EQ(sfx(g, "LevelComplete.mp3"), 1);
+    const size_t stopAlls = g.events("sfx.stopall").size();
+    g.up(glass.x, glass.y);
+    g.run(2.0);
+
+    // Next's tap, whose finger lifts a frame later, is not cut off either.
+    g.tapNode("nextButton");
+    EXPECT_EQ(g.events("sfx.stopall").size(), stopAlls);
+    for (const auto& stop : g.events("sfx.stop")) {
+        auto plays = g.events("sfx.play");
+        auto stopped = std::find_if(plays.begin(), plays.end(), [&](auto& p) { return p["id"] == stop["id"]; });
+        ASSERT_NE(stopped, plays.end());
+        EXPECT_EQ((*stopped)["file"], "Drink 2.mp3");
+    }
+}
+
+TEST(JuiceDrinking, NextPressedTwiceLeavesOnceWithOneRewardedVideo) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(glass.x, glass.y);
+    g.run(8.6);
+    g.up(glass.x, glass.y);
+    g.run(2.0);
+    g.tapNode("nextButton");
+    g.tapNode("nextButton");
+    g.run(1.5);
+    EXPECT_EQ(sfx(g, "tap.mp3"), 1);
+    EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 1);
+    EXPECT_EQ(count(g.events("scene.replace"), "scene", "LevelScreen"), 1);
+    EXPECT_EQ(g.scene(), "LevelScreen");
 }

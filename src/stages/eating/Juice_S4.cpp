@@ -28,28 +28,15 @@ SpritePtr addChildSprite(Node* parent, const std::string& file, const std::strin
 
 }  // namespace
 
-Juice_S4::Juice_S4() {
-    values.background = "Decoration_bg.png";
-    values.levelParticlePoint = {397, 437};
-    values.levelParticleZ = 100000;
-    values.nextEaseBackInOut = false;
-    values.nextScene = "LevelScreen";
-    values.adBeforeNext = Ad::Video;
-}
+Juice_S4::Juice_S4() = default;
 
 std::shared_ptr<Juice_S4> Juice_S4::createScene() { return create(); }
 std::shared_ptr<Juice_S4> Juice_S4::create() { return tavolette::createScene<Juice_S4>(); }
 
 bool Juice_S4::init() {
-    if (!initStage()) return false;
-    SETTINGTOUCH = 1;
-
+    if (!initEndStage()) return false;
     watchCancelledTouches();
-
-    drinkSignRays = addSprite("BT_tap-to-eat_rays.png", "drinkSignRays", design(383, 775), 10000);
-    drinkSignRays->runAction(act::repeatForever(act::rotateBy(2.0f, 360)));
-    if (ISIPHONE5) drinkSignRays->setScaleY(0.8f * scaleY);
-    drinkSign = addSprite("BT_tap-to-drink.png", "drinkSign", design(383, 775), 10000);
+    addSign("BT_tap-to-drink.png", "drinkSign", "drinkSignRays");
 
     glassBack = addSprite("Juice3_GlassBack.png", "glassBack", design(384, 367), 12);
     glassBack->setOpacity(254);
@@ -67,14 +54,13 @@ bool Juice_S4::init() {
     glassFront = addChildSprite(glassBack.get(), "Juice3_GlassFront.png", "glassFront", {77, 115});
     sticker = addChildSprite(glassBack.get(), format("Juice3_use_1_%d.png", JSTICKER), "sticker", {77, 115});
 
-    addNextButton();
-    nextButton->setOpacity(254);
+    addParkedNext();
     return true;
 }
 
 bool Juice_S4::onTouchBegan(Touch* touch, Event*) {
     Vec2 at = touch->getLocation();
-    if (nextButton->getBoundingBox().containsPoint(at) && nextButton->getOpacity() == 255) pressNext();
+    touchNext(at);
     // Holding the glass drinks; scheduling again while it runs changes nothing.
     if (glassBack->getBoundingBox().containsPoint(at))
         schedule([this](float dt) { UpdateProgress(dt); }, 0.1f, kSip);
@@ -97,23 +83,15 @@ void Juice_S4::UpdateProgress(float) {
     unschedule(kSip);
 }
 
-// Any finger lifted, also a second one while the first still holds the glass, stops the drinking.
+// Any finger lifted, also a second one while the first still holds the glass, stops the drinking. Only the
+// drinking sound stops: the fanfare of the empty glass and the tap of Next play on.
 void Juice_S4::onTouchEnded(Touch*, Event*) {
     unschedule(kSip);
-    stopAllEffects();
     if (drinkSoundId) Engine::get().audio().stopEffect(drinkSoundId);
     isDrinkSoundOn = false;
 }
 
 void Juice_S4::LevelComplete() {
-    playEffect("LevelComplete.mp3");
-    levelParticle = named(ParticleEffect::create("LevelCompletionParticle.plist"), "levelParticle");
-    levelParticle->setScale(scaleX, scaleY);
-    levelParticle->setPosition(design(values.levelParticlePoint.x, values.levelParticlePoint.y));
-    addChild(levelParticle, values.levelParticleZ);
-    // Next becomes pressable only once it has arrived.
-    nextButton->runAction(act::sequence({
-        act::moveTo(2.0f, design(705, 860)),
-        act::callBack([this] { nextButton->setOpacity(255); }),
-    }));
+    celebrate();
+    bringNextIn();
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ProgressIndicator.h"
-#include "stages/common/StageScene.h"
+#include "stages/eating/DishEndStage.h"
 
-class Juice_S4 : public StageScene {
+class Juice_S4 : public DishEndStage {
 public:
     Juice_S4();
     static std::shared_ptr<Juice_S4> createScene();
@@ -23,7 +23,7 @@ public:
     void LevelComplete() override;
 
 private:
-    eng::SpritePtr drinkSignRays, drinkSign, glassBack, straw, glassFront, sticker;
+    eng::SpritePtr glassBack, straw, glassFront, sticker;
     std::shared_ptr<eng::ProgressIndicator> juiceLevel;
     unsigned drinkSoundId = 0;
     bool isDrinkSoundOn = false;
