@@ -28,6 +28,9 @@ void Prefetch::start(const std::string& dir) {
     if (images_.empty()) return;
     IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
+#ifdef __EMSCRIPTEN__
+    return;  // step() decodes on the main thread
+#endif
     worker_ = std::thread([this] { decodeAll(); });
 }
 
@@ -44,6 +47,27 @@ void Prefetch::stop() {
 
 bool Prefetch::step(Renderer& r) {
     auto& engine = Engine::get();
+#ifdef __EMSCRIPTEN__
+    // One picture per call, on this thread: a slice of the frame's spare time.
+    while (!imagesDone_) {
+        if (nextImage_ >= images_.size() || decoded_ > kWebBudget) {
+            imagesDone_ = true;
+            break;
+        }
+        const std::string& name = images_[nextImage_++];
+        if (engine.textures().hasPixels(name)) continue;  // the game has it already
+        SDL_Surface* rgba = nullptr;
+        if (SDL_Surface* loaded = IMG_Load((dir_ + "/" + name).c_str())) {
+            rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (!rgba) continue;  // the game's own load reports it
+        decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
+        engine.textures().adopt(name, rgba);
+        if (auto tex = engine.textures().get(name)) r.prepare(tex.get());
+        return true;
+    }
+#endif
     std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -99,6 +99,11 @@ private:
     std::condition_variable wake_;
     std::deque<std::pair<std::string, SDL_Surface*>> ready_;
     bool stopping_ = false, finished_ = false;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: step() decodes the next picture itself, one per call.
+    static constexpr size_t kWebBudget = size_t(192) << 20;
+    size_t nextImage_ = 0, decoded_ = 0;
+#endif
 };
 
 }  // namespace host

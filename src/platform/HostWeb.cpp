@@ -1,0 +1,225 @@
+// The host in a web browser: the page's canvas is the window, and the browser calls one frame at a time
+// (from its animation frames) instead of a loop that never returns. The page sets a few things on its
+// `Module` object before the game starts:
+//   tavoletteSpeed       engine frames per browser frame while a script plays (automation; 1 otherwise)
+//   tavolettePauseShots  a script's "screenshot" waits until the page calls _tavolette_resume()
+// and is told what happens through optional call-backs on the same object:
+//   tavoletteScreenshot(file)   a script screenshot was drawn on the canvas (and written to file)
+//   tavoletteScriptEnded(errors, worstDecodingFrameMs)   the script has finished; the trace file is complete
+//   tavoletteEnded()            the game has ended (the title screen's back key)
+// The page can send the back key with _tavolette_back().
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Audio.h"
+#include "Engine.h"
+#include "HostParts.h"
+#include "Renderer.h"
+#include "Services.h"
+#include "Trace.h"
+
+namespace eng {
+
+using namespace host;
+
+namespace {
+
+double seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+struct WebHost {
+    explicit WebHost(Application& a) : app(a) {}
+    Application& app;
+    HostConfig config;
+    std::optional<ScriptRunner> script;
+    Window window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<EventPump> events;
+    Prefetch prefetch;
+    int speed = 1;
+    bool pauseShots = false, paused = false, scriptReported = false, ended = false;
+    double worstDecodingFrame = 0;  // seconds: update, draw and decoding of the frames while the decoder ran
+};
+
+WebHost* current = nullptr;
+
+// The canvas is sized by the page (its CSS box); the window follows it, at the screen's pixel density.
+bool openCanvasWindow(Window& w, const HostConfig& config, std::string& error) {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
+        cssW = kDesignWidth / 2.0, cssH = kDesignHeight / 2.0;
+    w.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                static_cast<int>(cssW), static_cast<int>(cssH),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) {
+        error = SDL_GetError();
+        return false;
+    }
+    // The browser paces the frames; SDL's own vsync flag means nothing here.
+    w.sdl = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!w.sdl) w.sdl = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.sdl) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void leave(WebHost& h) {
+    auto& engine = Engine::get();
+    h.prefetch.stop();
+    if (!h.config.trace.empty()) engine.trace().close();
+    engine.audio().close();
+    engine.setRenderer(nullptr);
+    setBrowserAllowed(false);
+    closeWindow(h.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    EM_ASM({ if (Module.tavoletteEnded) Module.tavoletteEnded(); });
+}
+
+void reportScriptEnd(WebHost& h) {
+    h.scriptReported = true;
+    // There is no exit on the web, so the trace is complete when the script is.
+    if (!h.config.trace.empty()) Engine::get().trace().close();
+    const int errors = static_cast<int>(h.script->errors().size());
+    EM_ASM({ if (Module.tavoletteScriptEnded) Module.tavoletteScriptEnded($0, $1); }, errors,
+           h.worstDecodingFrame * 1000.0);
+}
+
+// One browser frame.
+void frame(void* arg) {
+    WebHost& h = *static_cast<WebHost*>(arg);
+    auto& engine = Engine::get();
+    if (h.ended || h.paused) return;
+    h.events->poll(*h.renderer);
+    if (h.events->quitRequested || engine.hasEnded()) {
+        h.ended = true;
+        emscripten_cancel_main_loop();
+        leave(h);
+        return;
+    }
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    const bool scripted = h.script && !h.script->finished();
+    // A script may play faster than the browser draws: each engine frame is still one exact frame step.
+    for (int i = 0, n = scripted ? h.speed : 1; i < n && !h.paused; ++i) {
+        if (h.script && !h.script->finished()) h.script->beforeFrame();
+        if (engine.hasEnded()) return;
+        engine.tick();
+    }
+    if (h.script && h.script->finished() && !h.scriptReported) reportScriptEnd(h);
+    if (!engine.isLoopRunning()) return;
+    drawFrame(*h.renderer);
+    // Decoding ahead runs on this thread: one picture or sound at a time, started only while most of the
+    // frame is left, so the loading screen keeps moving.
+    const double interval = engine.getFrameInterval() > 0 ? engine.getFrameInterval() : 1.0 / 60.0;
+    const bool decoding = !h.prefetch.done();
+    while (!h.prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
+           h.prefetch.step(*h.renderer)) {
+    }
+    // A frame of several script steps says nothing about a player's frame.
+    if (decoding && !scripted) h.worstDecodingFrame = std::max(h.worstDecodingFrame, seconds(SDL_GetPerformanceCounter() - t0));
+    SDL_RenderPresent(h.window.sdl);
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+    WebHost& h = *static_cast<WebHost*>(arg);
+    if (!h.events) return EM_FALSE;
+    // A hidden page is the app in the background: the engine's loop stops and the sound pauses.
+    if (e->hidden) h.events->background();
+    else h.events->foreground();
+    return EM_FALSE;
+}
+
+}  // namespace
+
+int runHost(Application& app, const HostConfig& config) {
+    auto& engine = Engine::get();
+    // Lives as long as the page: the browser calls frame() after this returns to it.
+    auto* h = new WebHost(app);
+    current = h;
+    h->config = config;
+    h->config.headless = false;
+    if (!config.script.empty()) {
+        h->script.emplace();
+        std::string error;
+        if (!h->script->load(config.script, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!config.trace.empty() && !engine.trace().open(config.trace)) {
+        std::fprintf(stderr, "cannot write the trace file %s\n", config.trace.c_str());
+        return 2;
+    }
+    if (!config.assetsDir.empty()) engine.setAssetsDir(config.assetsDir);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Touches come as fingers; the mouse events browsers make up from them are not wanted as well.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    std::string error;
+    if (!openCanvasWindow(h->window, h->config, error)) {
+        std::fprintf(stderr, "cannot open the game's canvas: %s\n", error.c_str());
+        closeWindow(h->window);
+        return 1;
+    }
+    int pw = kDesignWidth, ph = kDesignHeight;
+    if (SDL_GetRendererOutputSize(h->window.sdl, &pw, &ph) != 0) pw = kDesignWidth, ph = kDesignHeight;
+    h->renderer = std::make_unique<Renderer>(h->window.sdl, pw, ph);
+    engine.setRenderer(h->renderer.get());
+    setBrowserAllowed(true);
+    engine.audio().open();
+    h->events = std::make_unique<EventPump>(app, h->window);
+
+    h->speed = std::clamp(EM_ASM_INT({ return Module.tavoletteSpeed | 0; }), 1, 600);
+    h->pauseShots = EM_ASM_INT({ return Module.tavolettePauseShots ? 1 : 0; }) != 0;
+    if (h->script) {
+        h->script->background = [h] { h->events->background(); };
+        h->script->foreground = [h] { h->events->foreground(); };
+        h->script->screenshot = [h](const std::string& file) {
+            std::string why;
+            if (!saveScreenshot(*h->renderer, file, why)) h->script->reportError("cannot write " + file + ": " + why);
+            SDL_RenderPresent(h->window.sdl);
+            if (h->pauseShots) h->paused = true;
+            EM_ASM({ if (Module.tavoletteScreenshot) Module.tavoletteScreenshot(UTF8ToString($0)); }, file.c_str());
+        };
+    }
+    emscripten_set_visibilitychange_callback(h, EM_FALSE, visibilityChanged);
+
+    app.onLaunch();
+    h->prefetch.start(engine.assetsDir());
+    // 0: at the browser's own frame rate. The stack of main() stays as it is while the page lives.
+    emscripten_set_main_loop_arg(frame, h, 0, 1);
+    return 0;
+}
+
+}  // namespace eng
+
+// Called by the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tavolette_resume() {
+    if (eng::current) eng::current->paused = false;
+}
+
+// The browser's back: the game's back key, as Escape would be.
+EMSCRIPTEN_KEEPALIVE void tavolette_back() {
+    auto& engine = eng::Engine::get();
+    if (!eng::current || eng::current->ended || !engine.isLoopRunning()) return;
+    engine.queueInput({eng::InputEvent::KeyDown, eng::KEY_BACK, {}});
+    engine.queueInput({eng::InputEvent::KeyUp, eng::KEY_BACK, {}});
+}
+}
+
+#endif  // __EMSCRIPTEN__
