@@ -6,11 +6,10 @@ Output: assets/images/deco/*.svg (committed; the build renders them).
 
 What it draws: the category buttons (plate, syrup, fruit, sauce, snacks, meat, vegetable), the eight
 thumbnails and the eight chosen items of every category, the plain serving plate, the foods (pancake
-stack, egg toast, bacon and ham, omelette), the sauce bowl, the snack plate and the bite mask.
+stack, egg toast, bacon and ham, omelette), the sauce bowl, the snack plate on its stand and the bite mask.
 
 Every item is drawn once, as a piece centred on (0, 0) in a 100 px box (`put` scales it); the
-thumbnail and the picture laid on the food arrange the same pieces. Coordinates are SVG's (y down)
-unless a name says `_up`.
+thumbnail and the picture laid on the food arrange the same pieces. Coordinates are SVG's (y down).
 
 Where the food meets its items the scenes fix the geometry, so it lives here once:
 - The serving plate is 417 x 272: the pancake hangs from its local (208.5, 180), the omelette from
@@ -20,11 +19,10 @@ Where the food meets its items the scenes fix the geometry, so it lives here onc
   so both are drawn round the average, and the syrup pool and the fruit keep 12 px inside the top.
 """
 import math
-import os
 import random
 
-from artkit import (CREAM, CREAM_SHADE, INK, PALETTE, SEED, WHITE, WELL, Pic, f, f1, gloss, images, pts,
-                    shadow, smooth_closed, stroke, blob, write)
+from artkit import (CREAM, INK, PALETTE, SEED, SKY_HI, WHITE, WELL, Pic, blob, f, f1, gloss, images, shadow,
+                    smooth_closed, stroke, write)
 
 OUT = images("deco")
 
@@ -33,7 +31,8 @@ SW_MED = 4.5         # plates, dishes, buttons
 
 
 # ---------------------------------------------------------------------------------------------
-# Small helpers this script needs and the kit does not have (yet)
+# Small helpers this script needs and the kit does not have (yet). `put`, `sticker_filter`, the
+# list tile and the category button below are not tied to these dishes and would fit in artkit.
 
 def put(piece, x, y, size, rot=0.0, sw=SW_ITEM, sy=1.0, flip=False, pic=None):
     """A piece drawn in its 100 px box, scaled to `size` px at (x, y), turned by `rot` degrees,
@@ -43,11 +42,6 @@ def put(piece, x, y, size, rot=0.0, sw=SW_ITEM, sy=1.0, flip=False, pic=None):
     inner = piece(pic, sw / (k * math.sqrt(sy))) if pic is not None else piece(sw / (k * math.sqrt(sy)))
     return ('<g transform="translate(%s %s) rotate(%s) scale(%s %s)">%s</g>'
             % (f1(x), f1(y), f1(rot), "%.4f" % kx, "%.4f" % (k * sy), inner))
-
-
-def at(x, y, s, rot=0.0, sy=1.0):
-    """The transform attribute text for a group placed like `put` does."""
-    return 'transform="translate(%s %s) rotate(%s) scale(%.4f %.4f)"' % (f1(x), f1(y), f1(rot), s, s * sy)
 
 
 def ellipse(cx, cy, rx, ry, attrs):
@@ -138,10 +132,6 @@ def clear_of_badge(x, y, size, overlap=7):
             size *= 0.96
             x = min(x + 0.6, TH_W - 4 - size * 0.45)
     return x, y, size
-
-
-def tile_clip(pic):
-    return pic.clip('<rect x="4" y="4" width="142" height="71" rx="18"/>')
 
 
 BT_W, BT_H = 130, 150         # shown at 0.8 of their height: 130 x 120 on screen
@@ -468,35 +458,23 @@ def bacon_strip(pic, pts_list, width, sw):
     return s
 
 
-def ham_slice(pic, cx, cy, rx, ry, sw, seed=1, fold=False, rot=0):
-    """A slice of ham lying flat: a pale rind round the pink meat, a little marbling, gloss. Folded, it
-    is a half-moon: the fold along the top, the round edge with its rind below."""
+def ham_slice(pic, cx, cy, rx, ry, sw, seed=1, rot=0):
+    """A round slice of ham lying flat, as it comes out of the pan: a pale rind round the pink meat,
+    pale curls of marbling, gloss."""
     ham, hshade, hhi = "#f27f8c", "#d2606e", "#ffc4c8"
-    if fold:
-        outer = ("M%s,%s A%s,%s 0 0 0 %s,%s Q%s,%s %s,%s Z"
-                 % (f1(cx - rx), f1(cy), f1(rx), f1(ry), f1(cx + rx), f1(cy), f1(cx), f1(cy - ry * 0.3), f1(cx - rx), f1(cy)))
-        inner = ("M%s,%s A%s,%s 0 0 0 %s,%s Q%s,%s %s,%s Z"
-                 % (f1(cx - rx * 0.92), f1(cy - 1), f1(rx * 0.92), f1(ry * 0.88), f1(cx + rx * 0.92), f1(cy - 1),
-                    f1(cx), f1(cy - ry * 0.29), f1(cx - rx * 0.92), f1(cy - 1)))
-    else:
-        outer = blob(cx, cy, rx, ry, 0.05, 10, seed)
-        inner = blob(cx - 1, cy - 1, rx * 0.9, ry * 0.88, 0.05, 10, seed)
+    outer = blob(cx, cy, rx, ry, 0.05, 10, seed)
+    inner = blob(cx - 1, cy - 1, rx * 0.9, ry * 0.88, 0.05, 10, seed)
     s = '<g transform="rotate(%s %s %s)">' % (f1(rot), f1(cx), f1(cy))
     s += path(outer, fs("#fde6dc", sw))
     s += path(inner, 'fill="%s" stroke="%s" stroke-width="%s"' % (pic.rad("#ff9aa6", ham, 0.4, 0.35, 0.8), hshade, f1(sw * 0.5)))
     rnd = random.Random(seed)
-    yc = cy + (ry * 0.4 if fold else 0)
-    for i in range(3):   # marbling: pale curls through the meat
+    for i in range(3):
         x = cx + (i - 1) * rx * 0.45 + rnd.uniform(-4, 4)
-        y = yc + rnd.uniform(-ry * 0.1, ry * 0.15)
+        y = cy + rnd.uniform(-ry * 0.1, ry * 0.15)
         s += path("M%s,%s c%s,%s %s,%s %s,%s s%s,%s %s,%s"
                   % (f1(x - rx * 0.16), f1(y), f1(rx * 0.05), f1(-ry * 0.14), f1(rx * 0.14), f1(-ry * 0.14), f1(rx * 0.16),
                      f1(0), f1(rx * 0.1), f1(ry * 0.12), f1(rx * 0.18), f1(-ry * 0.02)), line(sw * 0.7, hhi, 0.95))
-    if fold:
-        s += path("M%s,%s Q%s,%s %s,%s" % (f1(cx - rx * 0.8), f1(cy + ry * 0.12), f1(cx - rx * 0.3), f1(cy + ry * 0.02),
-                                           f1(cx + rx * 0.1), f1(cy + ry * 0.02)), line(sw * 1.1, WHITE, 0.55))
-    else:
-        s += gloss(cx - rx * 0.42, cy - ry * 0.42, rx * 0.2, ry * 0.1, -15, 0.6)
+    s += gloss(cx - rx * 0.42, cy - ry * 0.42, rx * 0.2, ry * 0.1, -15, 0.6)
     return s + "</g>"
 
 
@@ -1211,7 +1189,7 @@ def p_bacon(pic, sw):
 
 
 def p_ham(pic, sw):
-    return ham_slice(pic, 0, -12, 48, 50, sw, 3, fold=True)
+    return ham_slice(pic, 0, 0, 46, 42, sw, 3)
 
 
 def p_salami(pic, sw):
@@ -1289,8 +1267,8 @@ MEATS = {  # name, pieces (piece, x, y, size, rot, squash), thumbnail pieces
         [(p_sausage, 75, 30, 136, -6, 1), (p_sausage, 75, 54, 136, 4, 1)]),
     2: ("bacon", [(p_bacon, 60, 34, 92, -12, 1), (p_bacon, 60, 62, 92, -6, 1)],
         [(p_bacon, 75, 27, 108, -4, 1), (p_bacon, 75, 52, 108, 4, 1)]),
-    3: ("ham", [(p_ham, 46, 50, 82, -12, 1), (p_ham, 74, 58, 80, 10, 1)],
-        [(p_ham, 42, 42, 84, -8, 1), (p_ham, 114, 46, 76, 8, 1)]),
+    3: ("ham", [(p_ham, 40, 44, 74, -8, 0.8), (p_ham, 80, 54, 74, 8, 0.8)],
+        [(p_ham, 40, 42, 72, -8, 0.9), (p_ham, 112, 48, 68, 8, 0.9)]),
     4: ("salami", [(p_salami, 28, 38, 54, 0, 0.7), (p_salami, 62, 32, 54, 0, 0.7), (p_salami, 90, 44, 54, 0, 0.7),
                    (p_salami, 46, 62, 54, 0, 0.7), (p_salami, 82, 66, 54, 0, 0.7)],
         [(p_salami, 28, 42, 50, 0, 0.9), (p_salami, 75, 42, 50, 0, 0.9), (p_salami, 122, 42, 50, 0, 0.9)]),
@@ -1462,11 +1440,9 @@ def icon_plate(pic):
     s += path("M%s,%s L%s,%s" % (f1(cx + 46), f1(cy - 6), f1(cx + 46), f1(cy + 32)), line(9, INK))
     s += path("M%s,%s L%s,%s" % (f1(cx + 46), f1(cy - 6), f1(cx + 46), f1(cy + 32)), line(4.5, PALETTE["metal"][0]))
     s += ellipse(cx + 46, cy - 14, 7, 10, fs(PALETTE["metal"][0], 3))
-    s += path("M%s,%s A%s,%s 0 0 1 %s,%s" % (f1(cx - 24), f1(cy - 6), 26, 22, f1(cx - 6), f1(cy - 20)), line(3, SKY_HI_, 0.9))
+    s += path("M%s,%s A%s,%s 0 0 1 %s,%s" % (f1(cx - 24), f1(cy - 6), 26, 22, f1(cx - 6), f1(cy - 20)), line(3, SKY_HI, 0.9))
     return s
 
-
-SKY_HI_ = "#bfe9fa"
 
 
 def icon_syrup(pic):
