@@ -318,7 +318,7 @@ def butter_frame(pic, i, t):
 def make_butter():
     for i in range(1, 7):
         pic = Pic("EggToast2_butter_ani%d" % i, BU_W, BU_H, "bu%d" % i)
-        butter_frame(pic, i, (i - 1) / 5 * 0.96)
+        butter_frame(pic, i, (i - 1) / 5)
         write(OUT, pic)
 
 
