@@ -190,7 +190,8 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
     const auto it = calmPlays().find(from);
     const std::string to = it == calmPlays().end() ? "LevelScreen" : it->second.next();
     if (to.empty()) return;
-    const double limit = g.time() + 120;
+    // Long enough for the longest stage's timed steps (the bacon and ham's frying takes a calm player ~142 s).
+    const double limit = g.time() + 180;
     while (g.scene() == from && g.time() < limit) playOn(g);
     g.run(1.2);
     EXPECT_EQ(g.scene(), to) << "from " << from << " at " << g.time() << " s";
