@@ -15,6 +15,7 @@
 #include "app/Globals.h"
 
 using tavolette::test::Game;
+using tavolette::test::isAt;
 using tavolette::test::GameOptions;
 using tavolette::test::count;
 using tavolette::test::sfx;
@@ -54,9 +55,6 @@ std::set<int> visiblePieces(Game& g, const std::string& field, int first, int la
     return shown;
 }
 
-bool at(eng::Node* n, float x, float y) {
-    return n && std::abs(n->getPositionX() - x) < 0.01f && std::abs(n->getPositionY() - y) < 0.01f;
-}
 
 }  // namespace
 
@@ -65,20 +63,20 @@ TEST(JuiceCutting, KnifeWaitsOffScreenUntilAFruitIsChosenThenComesInReady) {
     g->run(3.5);
     auto* knife = g->node("knife");
     ASSERT_NE(knife, nullptr);
-    EXPECT_TRUE(at(knife, 3670, 376));
+    EXPECT_TRUE(isAt(knife, 3670, 376));
     EXPECT_EQ(knife->getOpacity(), 254);
     EXPECT_EQ(g->node("hintHand")->getNumberOfRunningActions(), 0);
 
     chooseFruit(*g, 4);
     EXPECT_EQ(FRUITENO, 4);
-    EXPECT_TRUE(at(g->node("wholeFruit[4]"), 398, 390));
-    EXPECT_TRUE(at(g->node("wholeFruit[1]"), 10000, 10000));
+    EXPECT_TRUE(isAt(g->node("wholeFruit[4]"), 398, 390));
+    EXPECT_TRUE(isAt(g->node("wholeFruit[1]"), 10000, 10000));
     EXPECT_EQ(sfx(*g, "tap.mp3"), 1);
     EXPECT_EQ(sfx(*g, "particle.mp3"), 1);
     g->run(2.9);  // the panel leaves in 1.0 s, the knife needs 2.0 s more
     EXPECT_EQ(knife->getOpacity(), 254);
     g->run(0.2);
-    EXPECT_TRUE(at(knife, 670, 376));
+    EXPECT_TRUE(isAt(knife, 670, 376));
     EXPECT_EQ(knife->getOpacity(), 255);
     EXPECT_GT(g->node("hintHand")->getNumberOfRunningActions(), 0);
     EXPECT_EQ(sfx(*g, "pick_up_item.mp3"), 1);  // 2.7 s after the choice
@@ -89,11 +87,11 @@ TEST(JuiceCutting, ChoosingAgainWhileThePanelLeavesKeepsTheLastFruitAndOneReadyK
     chooseFruit(*g, 6);
     chooseFruit(*g, 5, false);  // the panel has only just started to leave
     EXPECT_EQ(FRUITENO, 5);
-    EXPECT_TRUE(at(g->node("wholeFruit[6]"), 10000, 10000));
-    EXPECT_TRUE(at(g->node("wholeFruit[5]"), 358, 384));
+    EXPECT_TRUE(isAt(g->node("wholeFruit[6]"), 10000, 10000));
+    EXPECT_TRUE(isAt(g->node("wholeFruit[5]"), 358, 384));
     g->run(3.2);
     EXPECT_EQ(g->node("knife")->getOpacity(), 255);
-    EXPECT_TRUE(at(g->node("knife"), 670, 376));
+    EXPECT_TRUE(isAt(g->node("knife"), 670, 376));
 }
 
 // Which cut pieces show once each cut has settled, and the fruit's end.
@@ -125,7 +123,7 @@ TEST_P(JuiceCuttingPieces, EachCutShowsItsPiecesAndTheLastEndsTheStage) {
     EXPECT_EQ(g->node("wholeFruit[" + std::to_string(c.fruit) + "]")->getLocalZOrder(), -10);
     EXPECT_EQ(sfx(*g, "pick_up_item.mp3"), 1 + int(c.afterCut.size()));
     g->run(2.0);
-    EXPECT_TRUE(at(g->node("nextButton"), 705, 860));
+    EXPECT_TRUE(isAt(g->node("nextButton"), 705, 860));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,14 +144,14 @@ TEST(JuiceCutting, AHalvedFruitIsReplacedOnceAndTheSecondHalvingEndsTheStage) {
     EXPECT_EQ(fruit->imageName(), "Juice_cutting_2_2.png");
     g->run(2.2);  // the halves slid away, a whole fruit came in from the left and the knife is back
     EXPECT_EQ(fruit->imageName(), "Juice_cutting_2_1.png");
-    EXPECT_TRUE(at(fruit, 337, 384));
+    EXPECT_TRUE(isAt(fruit, 337, 384));
     EXPECT_EQ(g->node("knife")->getOpacity(), 255);
     EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 0);
 
     cut(*g);
     g->run(3.0);
     EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 1);
-    EXPECT_TRUE(at(fruit, -437, 384));  // the board is empty
+    EXPECT_TRUE(isAt(fruit, -437, 384));  // the board is empty
     EXPECT_EQ(g->node("knife")->getOpacity(), 254);
     for (auto& name : {"bananaFrames[2]", "kiwiFrames[2]", "mangoFrames[1]"}) EXPECT_FALSE(g->node(name)->isVisible());
 }
@@ -167,13 +165,13 @@ TEST(JuiceCutting, AKnifeLetGoBeforeTheFruitGoesHomeAndIsReadyAgain) {
     EXPECT_EQ(knife->getOpacity(), 254);
     EXPECT_FALSE(g->node("hintHand")->isVisible());
     g->move(600, 700);
-    EXPECT_TRUE(at(knife, 600, 700));
+    EXPECT_TRUE(isAt(knife, 600, 700));
     g->up(600, 700);
     g->run(0.3);
     g->tap(knife->getPositionX(), knife->getPositionY());  // still on its way back: ignored
     EXPECT_EQ(sfx(*g, "pick_up_tool.mp3"), 2);              // the choice and the first pick-up only
     g->run(0.3);
-    EXPECT_TRUE(at(knife, 670, 376));
+    EXPECT_TRUE(isAt(knife, 670, 376));
     EXPECT_EQ(knife->getOpacity(), 255);
     EXPECT_GT(g->node("hintHand")->getNumberOfRunningActions(), 0);
     EXPECT_TRUE(visiblePieces(*g, "bananaFrames", 2, 10).empty());
@@ -188,10 +186,10 @@ TEST(JuiceCutting, ASecondFingerNeitherMovesNorDropsTheCarriedKnife) {
     g->move(600, 600, 0);
     g->down(100, 100, 1);
     g->move(120, 120, 1);
-    EXPECT_TRUE(at(knife, 600, 600));
+    EXPECT_TRUE(isAt(knife, 600, 600));
     g->up(120, 120, 1);
     g->run(0.6);
-    EXPECT_TRUE(at(knife, 600, 600));  // still in the first finger
+    EXPECT_TRUE(isAt(knife, 600, 600));  // still in the first finger
     EXPECT_EQ(knife->getOpacity(), 254);
     eng::Vec2 fruit = g->centre("wholeFruit[1]");
     g->move(fruit.x, fruit.y, 0);  // the first finger reaches the banana: a cut, without lifting
@@ -213,7 +211,7 @@ TEST(JuiceCutting, AKnifeWhoseLiftWasLostCanBeTakenUpByAnotherFinger) {
     g->up(600, 600, 0);  // ...so this lift never arrives
     g->run(0.7);
     auto* knife = g->node("knife");
-    ASSERT_TRUE(at(knife, 600, 600));
+    ASSERT_TRUE(isAt(knife, 600, 600));
     eng::Vec2 fruit = g->centre("wholeFruit[1]");
     g->down(600, 600, 2);
     g->move(fruit.x, fruit.y, 2);
@@ -232,7 +230,7 @@ TEST(JuiceCutting, AFifthBananaCutOnlyHidesTheKnifeAndPlaysTheDropSound) {
         g->run(2.0);
     }
     auto* knife = g->node("knife");
-    EXPECT_TRUE(at(knife, 670, 376));
+    EXPECT_TRUE(isAt(knife, 670, 376));
     EXPECT_EQ(knife->getOpacity(), 255);
     int drops = sfx(*g, "pick_up_item.mp3");
     cut(*g);
@@ -282,7 +280,7 @@ void playOn(Game& g) {
     if (scene == "Juice_S1") {
         auto* knife = g.node("knife");
         auto* panel = g.node("fruitPanel");
-        if (knife && at(knife, 3670, 376) && panel && panel->getNumberOfRunningActions() == 0) {
+        if (knife && isAt(knife, 3670, 376) && panel && panel->getNumberOfRunningActions() == 0) {
             chooseFruit(g, 4, false);
         } else if (ready(g, "knife")) {
             cut(g);

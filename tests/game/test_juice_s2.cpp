@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "Harness.h"
+#include "JuiceSteps.h"
 #include "app/Globals.h"
 
 using tavolette::test::Game;
 using tavolette::test::GameOptions;
 using tavolette::test::count;
+using tavolette::test::isAt;
 using tavolette::test::sfx;
+using tavolette::test::upToTheMixer;
 
 namespace {
 
-bool at(eng::Node* n, float x, float y) {
-    return n && std::abs(n->getPositionX() - x) < 0.01f && std::abs(n->getPositionY() - y) < 0.01f;
-}
 
 std::unique_ptr<Game> startJuiceS2() {
     auto g = std::make_unique<Game>(GameOptions{.start = "Juice_S2", .sets = {{"FRUITENO", "4"}}});
@@ -28,15 +28,6 @@ std::unique_ptr<Game> startJuiceS2() {
     return g;
 }
 
-// Fruit in, water in, lid on, jug on the mixer: the mixer button is ready.
-void upToTheMixer(Game& g) {
-    g.dragNode("bowl", "jug", 0.3);
-    g.run(2.3);
-    g.dragNode("waterJug", "jug", 0.3);
-    g.run(2.5);
-    g.dragNode("jug", "mixerDropZone", 0.3);
-    g.run(0.4);
-}
 
 }  // namespace
 
@@ -45,7 +36,7 @@ TEST(JuiceBlending, EachObjectIsReadyOnlyAfterItHasArrivedAndThePreviousStepEnde
     g->run(3.1);
     EXPECT_EQ(g->node("bowl")->getOpacity(), 254);
     g->run(0.2);
-    EXPECT_TRUE(at(g->node("bowl"), 592, 675));
+    EXPECT_TRUE(isAt(g->node("bowl"), 592, 675));
     EXPECT_EQ(g->node("bowl")->getOpacity(), 255);
     EXPECT_EQ(sfx(*g, "z_AddFrute.mp3"), 1);
     EXPECT_EQ(g->node("bowlFruit")->imageName(), "Juice2_bowlFruite_4.png");
@@ -68,15 +59,15 @@ TEST(JuiceBlending, EachObjectIsReadyOnlyAfterItHasArrivedAndThePreviousStepEnde
     EXPECT_EQ(g->node("jug")->getOpacity(), 254);
     g->run(2.0);
     EXPECT_FLOAT_EQ(g->node("jugWater")->getScaleY(), 1.0f);
-    EXPECT_TRUE(at(g->node("jugLid"), 110, 136));
+    EXPECT_TRUE(isAt(g->node("jugLid"), 110, 136));
     EXPECT_EQ(g->node("jug")->getOpacity(), 255);
 
     g->dragNode("jug", "mixerDropZone", 0.3);
-    EXPECT_TRUE(at(g->node("jug"), 263, 585));
+    EXPECT_TRUE(isAt(g->node("jug"), 263, 585));
     EXPECT_EQ(g->node("mixerButton")->getOpacity(), 254);
     g->run(0.4);
     EXPECT_EQ(g->node("mixerButton")->getOpacity(), 255);
-    EXPECT_TRUE(at(g->node("tapHand"), 303, 276));
+    EXPECT_TRUE(isAt(g->node("tapHand"), 303, 276));
 }
 
 TEST(JuiceBlending, TheBowlPoursOnlyWhenTheFingerItselfIsOverTheJug) {
@@ -88,7 +79,7 @@ TEST(JuiceBlending, TheBowlPoursOnlyWhenTheFingerItselfIsOverTheJug) {
     g->run(0.6);
     EXPECT_FALSE(g->node("jugMixture")->isVisible());
     EXPECT_TRUE(g->node("bowlFruit")->isVisible());
-    EXPECT_TRUE(at(g->node("bowl"), 592, 675));  // sent home
+    EXPECT_TRUE(isAt(g->node("bowl"), 592, 675));  // sent home
     EXPECT_EQ(g->node("bowl")->getOpacity(), 255);
 
     // On the box's top edge: it pours at once, without lifting the finger.
@@ -98,7 +89,7 @@ TEST(JuiceBlending, TheBowlPoursOnlyWhenTheFingerItselfIsOverTheJug) {
     EXPECT_TRUE(g->node("jugMixture")->isVisible());
     g->up(jug.midX(), jug.maxY());
     g->run(1.0);
-    EXPECT_TRUE(at(g->node("bowl"), 2635, 613));
+    EXPECT_TRUE(isAt(g->node("bowl"), 2635, 613));
 }
 
 TEST(JuiceBlending, TheMixerCanBeSwitchedOffOnlyAfterThreeSeconds) {
@@ -121,7 +112,7 @@ TEST(JuiceBlending, TheMixerCanBeSwitchedOffOnlyAfterThreeSeconds) {
     EXPECT_EQ(g->events("sfx.stopall").size(), stops);  // the stirring goes on
     g->run(0.3);
     EXPECT_EQ(button->getOpacity(), 253);
-    EXPECT_TRUE(at(g->node("tapHand"), 303, 276));
+    EXPECT_TRUE(isAt(g->node("tapHand"), 303, 276));
 
     g->tapNode("mixerButton");
     EXPECT_EQ(button->imageName(), "Juice2_mixture_btn_off.png");
@@ -140,7 +131,7 @@ TEST(JuiceBlending, ASecondFingerDoesNotDropTheCarriedBowl) {
     g->down(700, 200, 1);
     g->up(700, 200, 1);
     g->run(0.6);
-    EXPECT_TRUE(at(g->node("bowl"), 300, 800));
+    EXPECT_TRUE(isAt(g->node("bowl"), 300, 800));
     eng::Vec2 jug = g->centre("jug");
     g->move(jug.x, jug.y, 0);
     g->up(jug.x, jug.y, 0);
@@ -155,7 +146,7 @@ TEST(JuiceBlending, NextOpensTheDecorationStageWithoutAnAd) {
     g->run(3.1);
     g->tapNode("mixerButton");
     g->run(2.5);
-    EXPECT_TRUE(at(g->node("nextButton"), 705, 860));
+    EXPECT_TRUE(isAt(g->node("nextButton"), 705, 860));
     g->tapNode("nextButton");
     g->run(1.5);
     EXPECT_EQ(count(g->events("ad.show"), "placement", "gameover"), 0);

@@ -7,6 +7,7 @@
 #include "Audio.h"
 #include "Engine.h"
 #include "Harness.h"
+#include "JuiceSteps.h"
 
 using tavolette::test::Game;
 using tavolette::test::GameOptions;
@@ -24,12 +25,7 @@ unsigned lastLoop(const Game& g, const std::string& file) {
 // Blending on Juice_S2: the mixer's loop is playing.
 void startTheBlender(Game& g) {
     g.run(3.3);
-    g.dragNode("bowl", "jug", 0.3);
-    g.run(2.3);
-    g.dragNode("waterJug", "jug", 0.3);
-    g.run(2.5);
-    g.dragNode("jug", "mixerDropZone", 0.3);
-    g.run(0.4);
+    tavolette::test::upToTheMixer(g);
     g.tapNode("mixerButton");
     g.run(0.5);
 }
