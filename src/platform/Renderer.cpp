@@ -122,8 +122,9 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
         owners().erase(it);
         tex->texture = nullptr;
     }
-    if (!tex->surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, tex->surface);
+    SDL_Surface* pixels = tex->pixels();  // decoded here the first time the picture is drawn
+    if (!pixels) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, pixels);
     if (!t) return nullptr;
     // SDL's software renderer filters rotated pictures pixel by pixel on the CPU, several times slower than
     // sampling the nearest pixel; there the speed matters more (it is the fallback without a GPU).
@@ -138,7 +139,7 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
 bool Renderer::isOpaque(Texture* tex) {
     if (tex->opaque < 0) {
         tex->opaque = 0;
-        SDL_Surface* s = tex->surface;
+        SDL_Surface* s = tex->pixels();
         if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(s) == 0) {
             bool all = true;
             for (int y = 0; y < s->h && all; ++y) {

@@ -3,14 +3,60 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "Services.h"
 #include "Trace.h"
 
 namespace eng {
 
+namespace {
+
+SDL_Surface* decodeRgba(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+uint32_t bigEndian(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[24];
+    const size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    // The signature, then the first chunk: IHDR, 13 bytes, opening with the width and the height.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n != sizeof h || std::memcmp(h, kSignature, 8) != 0 || bigEndian(h + 8) != 13 ||
+        std::memcmp(h + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t w = bigEndian(h + 16), hh = bigEndian(h + 20);
+    constexpr uint32_t kMaxSide = 16384;  // beyond any picture of the game, and what SDL surfaces handle
+    if (w == 0 || hh == 0 || w > kMaxSide || hh > kMaxSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(hh);
+    return true;
+}
+
 Texture::~Texture() {
     if (texture) SDL_DestroyTexture(texture);
     if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* Texture::pixels() {
+    if (surface || decodeFailed || path.empty()) return surface;
+    surface = decodeRgba(path);
+    // A file whose header promised another size keeps the promised one for layout; it draws what it holds.
+    decodeFailed = surface == nullptr;
+    return surface;
 }
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
@@ -18,16 +64,21 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     auto it = cache_.find(file);
     if (it != cache_.end()) return it->second;
     std::shared_ptr<Texture> tex;
-    if (SDL_Surface* loaded = IMG_Load(services::assets().path(file).c_str())) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (rgba) {
-            tex = std::make_shared<Texture>();
-            tex->file = file;
-            tex->width = rgba->w;
-            tex->height = rgba->h;
-            tex->surface = rgba;
-        }
+    const std::string path = services::assets().path(file);
+    int w = 0, h = 0;
+    if (readPngSize(path, w, h)) {
+        tex = std::make_shared<Texture>();
+        tex->width = w;
+        tex->height = h;
+    } else if (SDL_Surface* rgba = decodeRgba(path)) {  // another kind of image: decoded now
+        tex = std::make_shared<Texture>();
+        tex->width = rgba->w;
+        tex->height = rgba->h;
+        tex->surface = rgba;
+    }
+    if (tex) {
+        tex->file = file;
+        tex->path = path;
     }
     // A missing file is remembered too, so it is reported once and not looked for again.
     cache_[file] = tex;
@@ -45,14 +96,28 @@ void TextureCache::dropGpuCopies() {
 
 void TextureCache::clear() { cache_.clear(); }
 
+bool TextureCache::hasPixels(const std::string& file) const {
+    auto it = cache_.find(file);
+    return it != cache_.end() && (!it->second || it->second->surface || it->second->decodeFailed);
+}
+
 void TextureCache::adopt(const std::string& file, SDL_Surface* rgba) {
     if (!rgba) return;
-    if (file.empty() || cache_.count(file)) {
+    if (file.empty()) {
         SDL_FreeSurface(rgba);
+        return;
+    }
+    auto it = cache_.find(file);
+    if (it != cache_.end()) {
+        // Known already: the decoded pixels are taken only if it has none yet.
+        Texture* tex = it->second.get();
+        if (tex && !tex->surface && !tex->decodeFailed) tex->surface = rgba;
+        else SDL_FreeSurface(rgba);
         return;
     }
     auto tex = std::make_shared<Texture>();
     tex->file = file;
+    tex->path = services::assets().path(file);
     tex->width = rgba->w;
     tex->height = rgba->h;
     tex->surface = rgba;

@@ -1,4 +1,8 @@
 // Images loaded from the asset pack, cached by file name.
+//
+// A PNG is read no further than its header when it is asked for: its size is all that layout, bounding boxes,
+// the trace and the dump need. Its pixels are decoded the first time something draws it (a frame on screen, a
+// screenshot, a render target), so a headless run that takes no screenshot decodes hardly any.
 #pragma once
 
 #include <map>
@@ -12,11 +16,15 @@ namespace eng {
 
 struct Texture {
     std::string file;
+    std::string path;                // where its pixels are decoded from (empty: made in memory, no file)
     int width = 0, height = 0;
-    SDL_Texture* texture = nullptr;  // GPU copy, made lazily for the current renderer (null headless-less tests)
-    SDL_Surface* surface = nullptr;  // CPU copy in RGBA32, kept for render targets' CPU path
+    SDL_Texture* texture = nullptr;  // GPU copy, made lazily for the current renderer
+    SDL_Surface* surface = nullptr;  // CPU copy in RGBA32 once decoded (or given); see pixels()
     int opaque = -1;                 // every pixel fully opaque: 1 yes, 0 no, -1 not looked at yet
+    bool decodeFailed = false;       // the file's pixels could not be read: not tried again
     ~Texture();
+    // The pixels, decoded from `path` the first time they are needed; null when they cannot be had.
+    SDL_Surface* pixels();
 };
 
 class TextureCache {
@@ -28,11 +36,16 @@ public:
     // Destroys every GPU copy (call before the renderer they belong to goes away); the images stay loaded.
     void dropGpuCopies();
     // Takes an RGBA32 surface decoded ahead of time (the windowed host decodes the pack on a worker thread) as
-    // the image of `file`, unless the file is cached already; the cache owns the surface either way.
+    // the pixels of `file`, unless they are decoded already; the cache owns the surface either way.
     void adopt(const std::string& file, SDL_Surface* rgba);
+    // Whether the pixels of `file` are decoded already (nothing to decode ahead).
+    bool hasPixels(const std::string& file) const;
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
 };
+
+// Reads the width and height from a PNG file's header; false when the file is not a PNG (or not there).
+bool readPngSize(const std::string& path, int& width, int& height);
 
 }  // namespace eng

@@ -83,7 +83,9 @@ TEST_F(NodesTest, DefaultAnchorsAndContentSizeFromTheImage) {
     EXPECT_EQ(s->getContentSize(), Size(30, 80));
     EXPECT_EQ(s->getTextureName(), "tall.png");
     ASSERT_NE(s->getTexture(), nullptr);
-    ASSERT_NE(s->getTexture()->surface, nullptr);
+    // Only the size is read until something draws it; then the pixels are decoded, in RGBA32.
+    EXPECT_EQ(s->getTexture()->surface, nullptr);
+    ASSERT_NE(s->getTexture()->pixels(), nullptr);
     EXPECT_EQ(s->getTexture()->surface->format->format, SDL_PIXELFORMAT_RGBA32);
     EXPECT_EQ(s->getTexture()->texture, nullptr);  // the GPU copy is the renderer's business
     EXPECT_EQ(Engine::get().textures().get("wide.png"), Engine::get().textures().get("wide.png"));
