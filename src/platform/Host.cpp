@@ -27,25 +27,39 @@ namespace {
 
 double seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-// Update and draw time of frames, printed at exit when TAVOLETTE_FRAME_STATS is set (to 2: every slow frame too).
+// Frame times, printed at exit when TAVOLETTE_FRAME_STATS is set (to 2: every slow frame too). A frame is its
+// update, its draw and its present (which on a GPU is where the drawing is really done), without the decoding
+// ahead done in its spare time; headless frames are updates only.
 struct FrameStats {
     long frames = 0;
-    double total = 0, worst = 0;
+    double total = 0, worst = 0, presentTotal = 0, worstPresent = 0;
+    double worstBusy = 0;  // with decoding ahead
     bool verbose = std::getenv("TAVOLETTE_FRAME_STATS") && std::string(std::getenv("TAVOLETTE_FRAME_STATS")) == "2";
-    void add(double s, double update) {
-        if (verbose && s > 0.008)
-            std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms)\n", frames,
-                         Engine::get().getTime(), s * 1000.0, update * 1000.0);
+    void add(double frame, double update, double present = 0) {
+        if (verbose && frame > 0.008)
+            std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms, present %.2f ms)\n", frames,
+                         Engine::get().getTime(), frame * 1000.0, update * 1000.0, present * 1000.0);
         ++frames;
-        total += s;
-        worst = std::max(worst, s);
+        total += frame;
+        worst = std::max(worst, frame);
+        presentTotal += present;
+        worstPresent = std::max(worstPresent, present);
     }
-    double worstBusy = 0;  // update, draw and decoding ahead
     void addBusy(double s) { worstBusy = std::max(worstBusy, s); }
-    void print() const {
+    void print(const Window& w) const {
         if (!std::getenv("TAVOLETTE_FRAME_STATS") || frames == 0) return;
-        std::fprintf(stderr, "frames: %ld, update+draw mean %.2f ms, worst %.2f ms; with decoding ahead worst %.2f ms\n",
-                     frames, total / frames * 1000.0, worst * 1000.0, std::max(worst, worstBusy) * 1000.0);
+        int pw = 0, ph = 0;
+        SDL_RendererInfo info{};
+        if (w.sdl) {
+            SDL_GetRendererOutputSize(w.sdl, &pw, &ph);
+            SDL_GetRendererInfo(w.sdl, &info);
+        }
+        std::fprintf(stderr,
+                     "frames: %ld, update+draw+present mean %.3f ms, worst %.3f ms; present mean %.3f ms, worst "
+                     "%.3f ms; with decoding ahead worst %.3f ms; output %dx%d, renderer %s%s\n",
+                     frames, total / frames * 1000.0, worst * 1000.0, presentTotal / frames * 1000.0,
+                     worstPresent * 1000.0, std::max(worst, worstBusy) * 1000.0, pw, ph,
+                     info.name ? info.name : "none", w.vsync ? ", vsync" : "");
     }
 };
 
@@ -135,7 +149,9 @@ int runHost(Application& app, const HostConfig& config) {
     Renderer renderer(w.sdl, pw, ph);
     engine.setRenderer(&renderer);
     setBrowserAllowed(!headless);
-    engine.audio().open();  // no device: the game stays silent and goes on
+    // Headless runs stay silent, decoding no sound: the trace is the same either way. Windowed without a
+    // device, the game stays silent too and goes on.
+    if (!headless) engine.audio().open();
 
     EventPump events(app, w);
     int exitCode = 0;
@@ -180,13 +196,16 @@ int runHost(Application& app, const HostConfig& config) {
                 engine.tick();
                 const Uint64 t1 = SDL_GetPerformanceCounter();
                 drawFrame(renderer);
-                stats.add(seconds(SDL_GetPerformanceCounter() - t0), seconds(t1 - t0));
+                const Uint64 t2 = SDL_GetPerformanceCounter();
                 // Spare time goes to decoding ahead; a file is started only while most of the frame is left.
                 while (!prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
                        prefetch.step(renderer)) {
                 }
-                stats.addBusy(seconds(SDL_GetPerformanceCounter() - t0));
+                const Uint64 t3 = SDL_GetPerformanceCounter();
                 SDL_RenderPresent(w.sdl);
+                const Uint64 t4 = SDL_GetPerformanceCounter();
+                stats.add(seconds(t2 - t0) + seconds(t4 - t3), seconds(t1 - t0), seconds(t4 - t3));
+                stats.addBusy(seconds(t4 - t0));
             }
             const Uint64 step = static_cast<Uint64>(interval * static_cast<double>(freq));
             next += step;
@@ -198,7 +217,7 @@ int runHost(Application& app, const HostConfig& config) {
             if (SDL_GetPerformanceCounter() > next + step) next = SDL_GetPerformanceCounter();
         }
     }
-    stats.print();
+    stats.print(w);
     if (script && !script->errors().empty()) exitCode = 3;
     if (!config.trace.empty()) {
         engine.trace().close();

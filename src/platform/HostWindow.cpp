@@ -1,6 +1,8 @@
 // The game window: its default size, the surface attributes the app asks for, the renderer, and how window
 // coordinates map into design space.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "Engine.h"
 #include "HostParts.h"
@@ -60,7 +62,9 @@ bool openWindow(Window& w, Application& app, const HostConfig& config, std::stri
         error = SDL_GetError();
         return false;
     }
-    w.sdl = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // TAVOLETTE_NO_VSYNC=1 presents without waiting for the display (the benchmark measures frames so).
+    const bool vsync = !(std::getenv("TAVOLETTE_NO_VSYNC") && std::string(std::getenv("TAVOLETTE_NO_VSYNC")) == "1");
+    w.sdl = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!w.sdl) w.sdl = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (!w.sdl) {
         error = SDL_GetError();
