@@ -146,9 +146,9 @@ HAM_W, HAM_H = 104, 84
 # (meat, meat shade, meat highlight, rim, rim shade, brown patches)
 HAM_COLOURS = [
     ("#f49aa0", "#d9707a", "#ffc4c8", "#fde3dc", "#f2b8b0", None),
-    ("#f08d8c", "#d76a6c", "#ffbdb8", "#fbdac6", "#edb090", "#e49a64"),
-    ("#eb8579", "#cf6358", "#ffb9a4", "#f9d2b2", "#e6a376", "#d98a48"),
-    ("#e57d68", "#c65a47", "#ffb592", "#f7c998", "#df9660", "#c9772e"),
+    ("#f2928f", "#d8706f", "#ffc0bb", "#fcdccb", "#efb496", "#eba363"),
+    ("#ee8a80", "#d2675d", "#ffbda8", "#fad6b4", "#e9aa7a", "#e0954c"),
+    ("#ea8273", "#cc6152", "#ffc0a0", "#f9d3a0", "#e6a468", "#d4843a"),
 ]
 
 
