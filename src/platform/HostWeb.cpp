@@ -6,6 +6,7 @@
 // and is told what happens through optional call-backs on the same object:
 //   tavoletteScreenshot(file)   a script screenshot was drawn on the canvas (and written to file)
 //   tavoletteScriptEnded(errors, worstDecodingFrameMs)   the script has finished; the trace file is complete
+//   tavoletteFirstFrame()       the first frame is on the canvas
 //   tavoletteEnded()            the game has ended (the title screen's back key)
 // The page can send the back key with _tavolette_back().
 #ifdef __EMSCRIPTEN__
@@ -46,7 +47,7 @@ struct WebHost {
     std::unique_ptr<EventPump> events;
     Prefetch prefetch;
     int speed = 1;
-    bool pauseShots = false, paused = false, scriptReported = false, ended = false;
+    bool pauseShots = false, paused = false, scriptReported = false, ended = false, shown = false;
     double worstDecodingFrame = 0;  // seconds: update, draw and decoding of the frames while the decoder ran
 };
 
@@ -107,12 +108,14 @@ void frame(void* arg) {
         leave(h);
         return;
     }
-    const Uint64 t0 = SDL_GetPerformanceCounter();
     const bool scripted = h.script && !h.script->finished();
     // A script may play faster than the browser draws: each engine frame is still one exact frame step.
+    // The frame's time counts from the last of them, as a player's frame would.
+    Uint64 t0 = SDL_GetPerformanceCounter();
     for (int i = 0, n = scripted ? h.speed : 1; i < n && !h.paused; ++i) {
         if (h.script && !h.script->finished()) h.script->beforeFrame();
         if (engine.hasEnded()) return;
+        t0 = SDL_GetPerformanceCounter();
         engine.tick();
     }
     if (h.script && h.script->finished() && !h.scriptReported) reportScriptEnd(h);
@@ -125,9 +128,12 @@ void frame(void* arg) {
     while (!h.prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
            h.prefetch.step(*h.renderer)) {
     }
-    // A frame of several script steps says nothing about a player's frame.
-    if (decoding && !scripted) h.worstDecodingFrame = std::max(h.worstDecodingFrame, seconds(SDL_GetPerformanceCounter() - t0));
+    if (decoding) h.worstDecodingFrame = std::max(h.worstDecodingFrame, seconds(SDL_GetPerformanceCounter() - t0));
     SDL_RenderPresent(h.window.sdl);
+    if (!h.shown) {
+        h.shown = true;
+        EM_ASM({ if (Module.tavoletteFirstFrame) Module.tavoletteFirstFrame(); });
+    }
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
@@ -167,7 +173,6 @@ int runHost(Application& app, const HostConfig& config) {
     }
     // Touches come as fingers; the mouse events browsers make up from them are not wanted as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     std::string error;
     if (!openCanvasWindow(h->window, h->config, error)) {
         std::fprintf(stderr, "cannot open the game's canvas: %s\n", error.c_str());

@@ -123,3 +123,14 @@ emcmake cmake -S "$src" -B "$build/game" -DCMAKE_BUILD_TYPE=Release -DTAVOLETTE_
   -DSDL2_mixer_DIR="$prefix/lib/cmake/SDL2_mixer" -Dtinyxml2_DIR="$prefix/lib/cmake/tinyxml2" \
   -Dnlohmann_json_DIR="$prefix/lib/cmake/nlohmann_json" -DCLI11_DIR="$prefix/lib/cmake/CLI11" -Wno-dev >/dev/null
 cmake --build "$build/game" -j"$jobs" --target tavolette
+
+# The site: our page, the manifest, the icons (drawn around the title screen's egg) and the game.
+site="$build/site"
+mkdir -p "$site" "$build/icon"
+cp "$src"/tools/web/index.html "$src"/tools/web/page.js "$src"/tools/web/manifest.webmanifest "$site/"
+cp "$build"/game/tavolette.js "$build"/game/tavolette.wasm "$build"/game/tavolette.data "$site/"
+cp "$src/tools/web/icon.svg" "$src/assets/images/shell/MainScreen_TitleEgg.svg" "$build/icon/"
+for size in 192 512; do
+  rsvg-convert -w $size -h $size -o "$site/icon-$size.png" "$build/icon/icon.svg"
+done
+echo "The web build is in $site"

@@ -1,0 +1,188 @@
+// The web build in a real browser: Debian's chromium, headless, driven by playwright-core.
+//   node tests/web/playthrough.mjs [SITE_DIR]     (default build-web/site; CHROMIUM=path picks the browser)
+// 1. The juice playthrough script from launch back to the dish list, through the page, with the same checks
+//    as the desktop playthrough test (scenes, ads, no missing asset, the final globals), screenshots of the
+//    title and of the decorated glass that are not blank, no console error, and no frame over 33 ms while
+//    the pictures are decoded ahead.
+// 2. A phone in portrait (390 x 844, touch): the canvas is fitted 3:4 and letterboxed, the page does not
+//    scroll, and a real tap on the title's play button opens the dish list.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../tools/web/serve.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
+const out = path.join(path.dirname(site), 'test-output');
+fs.mkdirSync(out, { recursive: true });
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? `\n       ${detail}` : ''}`);
+  if (!ok) failures++;
+}
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
+}
+
+// The juice script as the desktop test plays it, with screenshots of the title and of the decorated glass
+// and a dump of the end.
+function juiceScript() {
+  let script = fs.readFileSync(path.join(root, 'tests/scripts/juice.script'), 'utf8');
+  const insertAfter = (anchor, text) => {
+    const at = script.indexOf(anchor);
+    if (at < 0) throw new Error(`juice.script no longer has "${anchor.trim()}"`);
+    script = script.slice(0, at + anchor.length) + text + script.slice(at + anchor.length);
+  };
+  insertAfter('wait 6.5\n', 'screenshot /tmp/title.png\n');
+  insertAfter('tapnode itemButtons[2][8]\nwait 2.5\n', 'screenshot /tmp/glass.png\n');
+  return script + 'dump /tmp/end.json\n';
+}
+
+// Whether a PNG shows a picture: many colours, none covering nearly all of it.
+async function pictureStats(browser, png) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (b64) => {
+      const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
+      const bitmap = await createImageBitmap(blob);
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const counts = new Map();
+      for (let i = 0; i < d.length; i += 4) {
+        const k = (d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3);
+        counts.set(k, (counts.get(k) || 0) + 1);
+      }
+      return { colours: counts.size, commonest: Math.max(...counts.values()) / (d.length / 4) };
+    }, png.toString('base64'));
+  } finally {
+    await page.close();
+  }
+}
+
+async function openGame(browser, contextOptions, query, script) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // The script is served beside the page, as a player's own script would be.
+  await page.route('**/test.script', (route) => route.fulfill({ contentType: 'text/plain', body: script }));
+  await page.goto(`${baseUrl}/?script=test.script&${query}`);
+  return { context, page, errors };
+}
+
+const readFile = (page, file) => page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), file);
+
+// Waits for the next script screenshot (the game waits for us), takes the page's own picture of the canvas.
+async function nextScreenshot(page, name) {
+  await page.waitForFunction((n) => tavolette.screenshots.length >= n, shotsSeen.get(page) + 1, { timeout: 120000 });
+  shotsSeen.set(page, shotsSeen.get(page) + 1);
+  const png = await page.locator('#canvas').screenshot();
+  fs.writeFileSync(path.join(out, name), png);
+  return png;
+}
+const shotsSeen = new Map();
+const resume = (page) => page.evaluate(() => Module._tavolette_resume());
+
+const server = await serve(site, 0);
+const baseUrl = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+
+try {
+  // ---- 1. the juice, from launch back to the dish list
+  {
+    const started = Date.now();
+    const { context, page, errors } = await openGame(browser, { viewport: { width: 600, height: 800 } },
+                                                     'seed=7&trace=1&speed=8&pauseShots=1', juiceScript());
+    shotsSeen.set(page, 0);
+    const title = await nextScreenshot(page, 'title.png');
+    await resume(page);
+    const glass = await nextScreenshot(page, 'glass.png');
+    await resume(page);
+    await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 300000 });
+    const result = await page.evaluate(() => tavolette);
+    const events = (await readFile(page, '/tmp/tavolette.trace')).split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    const end = JSON.parse(await readFile(page, '/tmp/end.json'));
+    const field = (kind, name) => events.filter((e) => e.ev === kind).map((e) => e[name]);
+    console.log(`juice played in ${((Date.now() - started) / 1000).toFixed(1)} s; first frame after ` +
+                `${Math.round(result.firstFrameMs)} ms; worst frame while decoding ahead ` +
+                `${result.scriptEnded.worstDecodingFrameMs.toFixed(1)} ms`);
+
+    check(result.scriptEnded.errors === 0, 'every script command was carried out');
+    check(same(field('asset.missing', 'file'), []), 'no asset is missing', field('asset.missing', 'file').join(', '));
+    const scenes = ['Loading', 'MainScreen', 'LevelScreen', 'Loading', 'Juice_S1', 'Juice_S2', 'Juice_S3',
+                    'Juice_S4', 'LevelScreen'];
+    check(same(field('scene.run', 'scene'), scenes), 'the scenes from launch back to the dish list',
+          JSON.stringify(field('scene.run', 'scene')));
+    const ads = ['home', 'home', 'gameover', 'gameover', 'gameover', 'rewarded'];
+    check(same(field('ad.show', 'placement'), ads), 'the ads shown', JSON.stringify(field('ad.show', 'placement')));
+    check(end.scene === 'LevelScreen', 'the dish list at the end', end.scene);
+    check(end.globals.FRUITENO === 6 && end.globals.JSTICKER === 6 && end.globals.JSTRAW === 8,
+          'the fruit, sticker and straw chosen', JSON.stringify(end.globals));
+    for (const [name, png] of [['title', title], ['decorated glass', glass]]) {
+      const s = await pictureStats(browser, png);
+      check(s.colours > 100 && s.commonest < 0.6, `the ${name} is on the canvas`, JSON.stringify(s));
+    }
+    check(result.firstFrameMs !== null && result.firstFrameMs < 2000, 'the first frame within 2 s of the page load',
+          `${result.firstFrameMs} ms`);
+    check(result.scriptEnded.worstDecodingFrameMs < 33, 'no frame over 33 ms while pictures are decoded ahead',
+          `${result.scriptEnded.worstDecodingFrameMs} ms`);
+    check(errors.length === 0, 'no console error', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 2. a phone in portrait, played by touch
+  {
+    const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/phone-title.png\nwait 3\ndump /tmp/after.json\n';
+    const { context, page, errors } = await openGame(browser, phone, 'seed=7&pauseShots=1', script);
+    shotsSeen.set(page, 0);
+    await nextScreenshot(page, 'phone-title.png');
+    const box = await page.locator('#canvas').boundingBox();
+    check(Math.abs(box.width - 390) <= 1 && Math.abs(box.height - 520) <= 1 && Math.abs(box.y - 162) <= 1,
+          'the 3:4 canvas fills the phone\'s width, letterboxed in the middle', JSON.stringify(box));
+    const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight,
+                                              document.documentElement.scrollWidth, innerWidth]);
+    check(scroll[0] <= scroll[1] && scroll[2] <= scroll[3], 'the page does not scroll', JSON.stringify(scroll));
+    // The play button's centre, from design space (origin bottom left) to the page.
+    const find = (node, name) => node.name === name ? node
+      : (node.children || []).reduce((hit, c) => hit || find(c, name), null);
+    const button = find(JSON.parse(await readFile(page, '/tmp/title.json')).root, 'playButton');
+    check(button !== null, 'the title has its play button');
+    if (button) {
+      const [bx, by, bw, bh] = button.bbox;
+      const x = box.x + (bx + bw / 2) / 768 * box.width, y = box.y + (1 - (by + bh / 2) / 1024) * box.height;
+      await resume(page);
+      await page.touchscreen.tap(x, y);
+      await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
+      const after = JSON.parse(await readFile(page, '/tmp/after.json'));
+      check(after.scene === 'LevelScreen', 'a tap on the play button opens the dish list', after.scene);
+    }
+    check(errors.length === 0, 'no console error on the phone', errors.join('\n       '));
+    await context.close();
+  }
+} catch (e) {
+  check(false, 'the browser test ran to its end', e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures ? `${failures} check(s) failed; screenshots in ${out}` : `all checks passed; screenshots in ${out}`);
+process.exit(failures ? 1 : 0);
