@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneUtil.h"
+#include "stages/common/ThumbnailStrip.h"
 
 using namespace eng;
 using tavolette::named;
@@ -108,21 +109,11 @@ bool Juice_S1::init() {
 }
 
 void Juice_S1::SetFruitePanel() {
-    const Size cell{120, 90};
-    fruitList = named(ScrollView::create(), "fruitList");
-    fruitList->setContentSize({447, 100});
-    fruitList->setPosition(28, 30);
-    fruitList->setDirection(ScrollView::Direction::Horizontal);
-    fruitList->setBounceEnabled(true);
-    fruitList->setTouchEnabled(true);
-    fruitList->setScrollBarEnabled(false);
-    fruitList->setInnerContainerSize({cell.width * 6, cell.height});
-    fruitPanel->addChild(fruitList, 4);
-
-    const float innerWidth = cell.width * 6;
+    const tavolette::ThumbnailStrip strip{{120, 90}, 6};
+    fruitList = strip.create(fruitPanel.get(), "fruitList");
     for (int n = 1; n <= 6; ++n) {
         auto button = named(ButtonWidget::create(format("Juice_grid_%d.png", n)), "fruitButtons", n);
-        Vec2 place{innerWidth - cell.width / 2 - 15 - cell.width * (n - 1), cell.height / 2};
+        const Vec2 place = strip.cellPosition(n);
         button->setPosition(place);
         button->addTouchEventListener([this](ButtonWidget* sender, TouchEventType type) { event(sender, type); });
         fruitList->addChild(button, 4);
