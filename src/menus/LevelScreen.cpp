@@ -27,10 +27,6 @@ constexpr float kButtonY = kStripHeight / 2;
 constexpr float dishX(int k) { return kStripWidth - 384 - 15 - 768 * (k - 1); }
 }  // namespace
 
-void LevelScreen::pressBounce(Node* button, std::function<void()> then) {
-    button->runAction(tavolette::pressBounceAction(scaleX, scaleY, std::move(then)));
-}
-
 bool LevelScreen::init() {
     // The photo card of a decoration stage switches the settings panel's buttons off, and leaving the card
     // through its menu button never switches them on again. Coming back to the dish list is a fresh start, so
@@ -39,12 +35,8 @@ bool LevelScreen::init() {
 
     tavolette::listenToTouchesAndKeys(this);
 
-    Size visible = Engine::get().getVisibleSize();
-    scaleX = visible.width / 768;
-    scaleY = visible.height / 1024;
-
-    background = tavolette::addScaledSprite(this, "LevelScreen_bg.png", "background",
-                                            {visible.width / 2, visible.height / 2}, 0, scaleX, scaleY);
+    readScale();
+    background = addSprite("LevelScreen_bg.png", "background", visibleCentre(), 0);
 
     dishList = named(ScrollView::create(), "dishList");
     dishList->setAnchorPoint({0, 0});

@@ -10,8 +10,9 @@
 #include "Input.h"
 #include "Node.h"
 #include "Widgets.h"
+#include "app/Screen.h"
 
-class LevelScreen : public eng::Scene {
+class LevelScreen : public tavolette::Screen {
 public:
     static std::shared_ptr<LevelScreen> createScene();
     static std::shared_ptr<LevelScreen> create();
@@ -29,9 +30,6 @@ public:
     void MoreApp();
 
 private:
-    void pressBounce(eng::Node* button, std::function<void()> then);
-
-    float scaleX = 1, scaleY = 1;
     eng::SpritePtr background;
     std::shared_ptr<eng::ScrollView> dishList;
     // [k] is dish k (1 juice .. 5 bacon and ham); [0] is unused.

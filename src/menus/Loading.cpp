@@ -31,24 +31,17 @@ bool Loading::init() {
     listener->onTouchEnded = [](Touch*, Event*) {};
     addEventListener(listener);
 
-    Size visible = Engine::get().getVisibleSize();
-    scaleX = visible.width / 768;
-    scaleY = visible.height / 1024;
+    readScale();
+    background = addSprite("loading_bg.png", "background", visibleCentre(), 0);
 
-    background = tavolette::addScaledSprite(this, "loading_bg.png", "background",
-                                            {visible.width / 2, visible.height / 2}, 0, scaleX, scaleY);
-
-    loadingRays = tavolette::addScaledSprite(this, "loading_rays.png", "loadingRays",
-                                            {392 * scaleX, 665 * scaleY}, 0, scaleX, scaleY);
+    loadingRays = addSprite("loading_rays.png", "loadingRays", design(392, 665), 0);
     loadingRays->runAction(act::repeatForever(act::rotateBy(5.0f, 360)));
     if (ISIPHONE5) loadingRays->setScaleY(0.8f * scaleY);
 
-    loadingTitle = tavolette::addScaledSprite(this, "loading_title.png", "loadingTitle",
-                                            {392 * scaleX, 665 * scaleY}, 0, scaleX, scaleY);
+    loadingTitle = addSprite("loading_title.png", "loadingTitle", design(392, 665), 0);
     loadingTitle->runAction(rockForever());
 
-    progressBack = tavolette::addScaledSprite(this, "loading_progress_back.png", "progressBack",
-                                            {397 * scaleX, 273 * scaleY}, 0, scaleX, scaleY);
+    progressBack = addSprite("loading_progress_back.png", "progressBack", design(397, 273), 0);
 
     progressBar = named(ProgressIndicator::create(Sprite::create("loading_progress_front.png")), "progressBar");
     progressBar->setType(ProgressIndicator::Type::Bar);
@@ -56,7 +49,7 @@ bool Loading::init() {
     progressBar->setBarChangeRate({1, 0});
     progressBar->setMidpoint({0, 0});
     progressBar->setPercentage(0);
-    progressBar->setPosition(156 * scaleX, 272 * scaleY);
+    progressBar->setPosition(design(156, 272));
     progressBar->setScale(scaleX, scaleY);
     addChild(progressBar, 10);
 

@@ -5,8 +5,9 @@
 
 #include "Node.h"
 #include "ProgressIndicator.h"
+#include "app/Screen.h"
 
-class Loading : public eng::Scene {
+class Loading : public tavolette::Screen {
 public:
     static std::shared_ptr<Loading> createScene();
     static std::shared_ptr<Loading> create();
@@ -17,7 +18,6 @@ public:
     void ChangeSceneLoading();
 
 private:
-    float scaleX = 1, scaleY = 1;
     eng::SpritePtr background, loadingRays, loadingTitle, progressBack;
     std::shared_ptr<eng::ProgressIndicator> progressBar;
 };
