@@ -150,6 +150,7 @@ struct Run {
     std::string scene;
     unsigned seed;
 };
+void PrintTo(const Run& r, std::ostream* os) { *os << r.scene << ", seed " << r.seed; }
 
 class ChildAtPlay : public ::testing::TestWithParam<Run> {};
 
