@@ -159,16 +159,21 @@ TEST(EggToastCutting, BothSlicesThenNextAsksForOneInterstitialAndOpensTheFrying)
     auto g = startS1();
     oneSlice(*g, "plateBreadLeft");
     ASSERT_TRUE(g->node("readyBreadLeft")->isVisible());
-    // The right slice now; the left one has left the plate for good.
-    oneSlice(*g, "plateBreadRight");
+    // The right slice now; the left one has left the plate for good. The ready plate is already there, so the
+    // holed slice goes onto it as soon as the disc has gone, and no hint comes back over the finished stage.
+    laySlice(*g, "plateBreadRight");
+    g->run(2.7);
+    cutSlice(*g);
+    g->dragNode("workBread", "readyPlate", 0.3);
+    g->run(2.5);
+    EXPECT_EQ(g->node("hintHand")->getNumberOfRunningActions(), 0);
+    EXPECT_FALSE(g->node("hintHand")->isVisible());
     EXPECT_TRUE(at(g->node("plateBreadRight"), 10000, 10000));
     EXPECT_TRUE(g->node("readyBreadRight")->isVisible());
-    EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 0);
-    g->run(0.35);
     EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 1);
     ASSERT_NE(g->node("levelParticle"), nullptr);
     EXPECT_EQ(g->node("levelParticle")->getLocalZOrder(), 10000);
-    g->run(2.1);
+    g->run(0.1);
     EXPECT_TRUE(at(g->node("nextButton"), 705, 860));
 
     // A double tap bounces twice and leaves once, with one interstitial.

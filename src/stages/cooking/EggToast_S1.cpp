@@ -166,7 +166,8 @@ void EggToast_S1::ReadyPlateCome() {
         act::sequence({act::delay(0.6f), act::easeBackInOut(act::moveTo(2.0f, design(517, 650)))}));
     delayThen(readyPlate.get(), 2.3f, [this] {
         playEffect("pick_up_item.mp3");
-        ShowHint();
+        // The second time the plate is already there and the slice may be on it before this: no hint then.
+        if (workBread->getOpacity() == 255) ShowHint();
     });
 }
 
