@@ -48,7 +48,13 @@ void Prefetch::stop() {
 bool Prefetch::step(Renderer& r) {
     auto& engine = Engine::get();
 #ifdef __EMSCRIPTEN__
-    // One picture per call, on this thread: a slice of the frame's spare time.
+    // On this thread, in slices of the frame's spare time: decoding a picture is one step, making its GPU
+    // copy the next.
+    if (!uploadNext_.empty()) {
+        if (auto tex = engine.textures().get(uploadNext_)) r.prepare(tex.get());
+        uploadNext_.clear();
+        return true;
+    }
     while (!imagesDone_) {
         if (nextImage_ >= images_.size() || decoded_ > kWebBudget) {
             imagesDone_ = true;
@@ -56,15 +62,16 @@ bool Prefetch::step(Renderer& r) {
         }
         const std::string& name = images_[nextImage_++];
         if (engine.textures().hasPixels(name)) continue;  // the game has it already
-        SDL_Surface* rgba = nullptr;
-        if (SDL_Surface* loaded = IMG_Load((dir_ + "/" + name).c_str())) {
-            rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
+        SDL_Surface* rgba = IMG_Load((dir_ + "/" + name).c_str());
+        if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(rgba);
+            rgba = converted;
         }
         if (!rgba) continue;  // the game's own load reports it
         decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
         engine.textures().adopt(name, rgba);
-        if (auto tex = engine.textures().get(name)) r.prepare(tex.get());
+        uploadNext_ = name;
         return true;
     }
 #endif

@@ -100,9 +100,10 @@ private:
     std::deque<std::pair<std::string, SDL_Surface*>> ready_;
     bool stopping_ = false, finished_ = false;
 #ifdef __EMSCRIPTEN__
-    // No threads in the browser: step() decodes the next picture itself, one per call.
+    // No threads in the browser: step() decodes the next picture itself, or makes the GPU copy of the last one.
     static constexpr size_t kWebBudget = size_t(192) << 20;
     size_t nextImage_ = 0, decoded_ = 0;
+    std::string uploadNext_;  // decoded, its GPU copy not made yet
 #endif
 };
 

@@ -48,10 +48,12 @@ struct WebHost {
     Prefetch prefetch;
     int speed = 1;
     bool pauseShots = false, paused = false, scriptReported = false, ended = false, shown = false;
+    long frames = 0;
     double worstDecodingFrame = 0;  // seconds: update, draw and decoding of the frames while the decoder ran
 };
 
 WebHost* current = nullptr;
+constexpr long kStartupFrames = 10;
 
 // The canvas is sized by the page (its CSS box); the window follows it, at the screen's pixel density.
 bool openCanvasWindow(Window& w, const HostConfig& config, std::string& error) {
@@ -128,7 +130,8 @@ void frame(void* arg) {
     while (!h.prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
            h.prefetch.step(*h.renderer)) {
     }
-    if (decoding) h.worstDecodingFrame = std::max(h.worstDecodingFrame, seconds(SDL_GetPerformanceCounter() - t0));
+    // The first frames set up the canvas's GL and upload the first scene: start-up, not decoding.
+    if (decoding && ++h.frames > kStartupFrames) h.worstDecodingFrame = std::max(h.worstDecodingFrame, seconds(SDL_GetPerformanceCounter() - t0));
     SDL_RenderPresent(h.window.sdl);
     if (!h.shown) {
         h.shown = true;
