@@ -91,7 +91,7 @@ void cookSlice(Game& g) {
 
 }  // namespace
 
-TEST(BaconHamFrying, TheSwitchWorksOnlyOnceThePanHasArrived) {
+TEST(BaconHamFrying, TheSwitchWorksOnlyOnceThePanHasArrivedThenTheOilPoursOverThePan) {
     auto g = startBaconHam();
     g->run(2.0);
     g->tapNode("stoveKnob");
@@ -120,6 +120,36 @@ TEST(BaconHamFrying, TheSwitchWorksOnlyOnceThePanHasArrived) {
     EXPECT_EQ(sfx(*g, "Add oil to pan.mp3"), 1);
     g->tapNode("stoveKnob");  // on and cooking: a tap changes nothing
     EXPECT_EQ(picture(*g, "stoveKnob"), "Omlet2_stove_btn_on.png");
+
+    // Let go away from the pan, the bottle goes back; over the pan it pours for 5 s and leaves.
+    const eng::Vec2 bottle = g->centre("oilBottle");
+    g->down(bottle.x, bottle.y);
+    g->move(680, 900);
+    EXPECT_EQ(g->node("oilBottle")->getLocalZOrder(), 100);
+    g->up(680, 900);
+    g->run(0.55);
+    EXPECT_TRUE(at(g->node("oilBottle"), 581, 698));
+    EXPECT_EQ(g->node("oilBottle")->getLocalZOrder(), 20);
+    EXPECT_EQ(opacity(*g, "oilBottle"), 255);
+    const eng::Vec2 pan = g->centre("panZone");
+    g->down(bottle.x, bottle.y);
+    g->move(pan.x, pan.y);  // poured at once, before the finger is lifted
+    g->up(pan.x, pan.y);
+    g->run(0.3);
+    auto plays = g->events("sfx.play");
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.back()["file"], "snd_Oil.mp3");
+    EXPECT_EQ(plays.back()["loop"], true);
+    const size_t stops = g->events("sfx.stopall").size();
+    g->run(4.9);
+    EXPECT_EQ(g->events("sfx.stopall").size(), stops);
+    g->run(0.1);
+    EXPECT_EQ(g->events("sfx.stopall").size(), stops + 1);
+    EXPECT_FLOAT_EQ(g->node("panOil")->getScaleX(), 1.0f);
+    EXPECT_EQ(sfx(*g, "particle.mp3"), 1);
+    g->run(2.35);
+    EXPECT_TRUE(at(g->node("oilBottle"), 2461, 678));
+    EXPECT_EQ(opacity(*g, "baconPlate"), 254);
 }
 
 TEST(BaconHamFrying, StripsComeOffThePlateOneByOneOnlyWhileItIsReady) {
