@@ -114,11 +114,11 @@ def make_stove():
     # the lit stove: a warm glow on the cooktop round the burner and the window lit
     pic = Pic("Omlet2_stove2", STOVE_W, STOVE_H, "sg")
     y = pic.y
-    pic.defs.append('<radialGradient id="sgglow"><stop offset="0.35" stop-color="%s" stop-opacity="0.85"/>'
-                    '<stop offset="0.7" stop-color="%s" stop-opacity="0.45"/>'
+    pic.defs.append('<radialGradient id="sgglow"><stop offset="0.4" stop-color="%s" stop-opacity="0.95"/>'
+                    '<stop offset="0.75" stop-color="%s" stop-opacity="0.6"/>'
                     '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (ORANGE_HI, ORANGE, ORANGE))
     cid = pic.clip('<path d="%s"/>' % cooktop_path(pic))
-    pic.add('<g clip-path="%s">%s</g>' % (cid, ellipse(BURNER[0], y(BURNER[1]), 190, 62, 'fill="url(#sgglow)"')))
+    pic.add('<g clip-path="%s">%s</g>' % (cid, ellipse(BURNER[0], y(BURNER[1]), 205, 80, 'fill="url(#sgglow)"')))
     # the burner ring glows
     pic.add(ellipse(BURNER[0], y(BURNER[1]), 99, 24, 'fill="none" stroke="%s" stroke-width="6" opacity="0.9"' % ORANGE))
     pic.add(ellipse(BURNER[0], y(BURNER[1]), 99, 24, 'fill="none" stroke="%s" stroke-width="2.5"' % BUTTER_HI))
