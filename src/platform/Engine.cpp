@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "Audio.h"
 #include "Renderer.h"
@@ -272,6 +273,49 @@ void Engine::tick() {
     std::vector<NodePtr> retired;
     retired.swap(retired_);
     retired.clear();
+}
+
+namespace {
+
+// The last picture in drawing order that covers the whole design area with opaque pixels (a full-screen
+// background): everything drawn before it, the clear included, cannot be seen. Only plain sprites count, drawn
+// unrotated at full opacity and colour with normal blending, outside anything that clips or draws its
+// children its own way.
+const Node* findCover(const Node* n, const Affine& parentWorld, Size design, const Node* found) {
+    if (!n->isVisible()) return found;
+    const Affine world = parentWorld * n->nodeToParentTransform();
+    const std::string type = n->typeName();
+    if (type != "Node" && type != "Sprite" && type != "Layer" && type != "Scene") return found;
+    n->sortChildrenIfNeeded();
+    const auto& kids = n->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) found = findCover(kids[i].get(), world, design, found);
+    if (type == "Sprite" && typeid(*n) == typeid(Sprite)) {
+        const auto& tex = static_cast<const Sprite*>(n)->getTexture();
+        const Size cs = n->getContentSize();
+        if (tex && tex->opaque == 1 && n->getOpacity() == 255 && n->getColor() == Color3B{} &&
+            n->getBlendFunc() == BlendFunc::Normal && world.b == 0 && world.c == 0) {
+            const Rect box = world.applyToRect({0, 0, cs.width, cs.height});
+            constexpr float kSlack = 0.01f;
+            if (box.minX() <= kSlack && box.minY() <= kSlack && box.maxX() >= design.width - kSlack &&
+                box.maxY() >= design.height - kSlack)
+                found = n;
+        }
+    }
+    for (; i < kids.size(); ++i) found = findCover(kids[i].get(), world, design, found);
+    return found;
+}
+
+}  // namespace
+
+void Engine::drawFrame(Renderer& r, Color4B background) {
+    Scene* shown = running_.get();
+    if (outgoing_) shown = fadeProgress() < 0.5f ? outgoing_.get() : running_.get();
+    const Node* cover = shown ? findCover(shown, Affine{}, design_, nullptr) : nullptr;
+    if (!cover) r.clear(background);
+    r.coverFrom(cover);
+    draw(r);
+    r.coverFrom(nullptr);
 }
 
 void Engine::draw(Renderer& r) {

@@ -89,6 +89,9 @@ public:
     // Runs one frame (steps 1..4 above); the host draws afterwards.
     void tick();
     void draw(Renderer& r);
+    // Clears to `background` and draws the frame, leaving out what a full-screen opaque picture hides (the
+    // clear included): what the window and screenshots show.
+    void drawFrame(Renderer& r, Color4B background);
 
     // ---- services ----
     TextureCache& textures() { return textures_; }

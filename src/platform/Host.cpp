@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,12 @@ namespace {
 
 double seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
+double wallClock() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Frame times, printed at exit when TAVOLETTE_FRAME_STATS is set (to 2: every slow frame too). A frame is its
 // update, its draw and its present (which on a GPU is where the drawing is really done), without the decoding
 // ahead done in its spare time; headless frames are updates only.
@@ -34,6 +41,7 @@ struct FrameStats {
     long frames = 0;
     double total = 0, worst = 0, presentTotal = 0, worstPresent = 0;
     double worstBusy = 0;  // with decoding ahead
+    double firstPresent = 0;  // wall-clock time (seconds since 1970) when the first frame was shown
     bool verbose = std::getenv("TAVOLETTE_FRAME_STATS") && std::string(std::getenv("TAVOLETTE_FRAME_STATS")) == "2";
     void add(double frame, double update, double present = 0) {
         if (verbose && frame > 0.008)
@@ -56,10 +64,11 @@ struct FrameStats {
         }
         std::fprintf(stderr,
                      "frames: %ld, update+draw+present mean %.3f ms, worst %.3f ms; present mean %.3f ms, worst "
-                     "%.3f ms; with decoding ahead worst %.3f ms; output %dx%d, renderer %s%s\n",
+                     "%.3f ms; with decoding ahead worst %.3f ms; output %dx%d, renderer %s%s; first frame shown at "
+                     "%.6f\n",
                      frames, total / frames * 1000.0, worst * 1000.0, presentTotal / frames * 1000.0,
                      worstPresent * 1000.0, std::max(worst, worstBusy) * 1000.0, pw, ph,
-                     info.name ? info.name : "none", w.vsync ? ", vsync" : "");
+                     info.name ? info.name : "none", w.vsync ? ", vsync" : "", firstPresent);
     }
 };
 
@@ -147,6 +156,7 @@ int runHost(Application& app, const HostConfig& config) {
     int pw = kDesignWidth, ph = kDesignHeight;
     if (SDL_GetRendererOutputSize(w.sdl, &pw, &ph) != 0) pw = kDesignWidth, ph = kDesignHeight;
     Renderer renderer(w.sdl, pw, ph);
+    renderer.setReleasesPixels(!headless);  // the window's copies hold the pictures; the pixels are let go
     engine.setRenderer(&renderer);
     setBrowserAllowed(!headless);
     // Headless runs stay silent, decoding no sound: the trace is the same either way. Windowed without a
@@ -205,6 +215,7 @@ int runHost(Application& app, const HostConfig& config) {
                 SDL_RenderPresent(w.sdl);
                 const Uint64 t4 = SDL_GetPerformanceCounter();
                 stats.add(seconds(t2 - t0) + seconds(t4 - t3), seconds(t1 - t0), seconds(t4 - t3));
+                if (stats.frames == 1) stats.firstPresent = wallClock();
                 stats.addBusy(seconds(t4 - t0));
             }
             const Uint64 step = static_cast<Uint64>(interval * static_cast<double>(freq));

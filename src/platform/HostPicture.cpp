@@ -30,8 +30,7 @@ void drawFrame(Renderer& r) {
     auto& engine = Engine::get();
     const Size design = engine.getDesignResolution();
     r.setDesignSize(design.width, design.height);
-    r.clear({0, 0, 0, 255});
-    engine.draw(r);
+    engine.drawFrame(r, {0, 0, 0, 255});
 }
 
 namespace {

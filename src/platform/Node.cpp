@@ -382,6 +382,7 @@ void Sprite::setTexture(const std::string& file) {
 }
 
 void Sprite::drawSelf(Renderer& r, const Affine& world) {
+    r.reached(this);
     if (!texture_ || opacity_ == 0) return;
     Color4B c{color_.r, color_.g, color_.b, uint8_t(opacity_)};
     r.drawQuad(texture_.get(), world, {0, 0, contentSize_.width, contentSize_.height}, {0, 0}, {1, 1}, c, blend_,

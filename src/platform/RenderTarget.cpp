@@ -137,6 +137,7 @@ void RenderTarget::drawInto(Canvas& canvas, Node* n) {
     const Affine worldToTarget = nodeToWorldTransform().inverse();
     std::vector<Texture*> textures;
     collectTextures(n, textures);
+    for (Texture* t : textures) t->keepPixels = true;  // its copies come and go: keep the pixels at hand
     n->visit(*canvas.renderer, targetTransform(canvas) * worldToTarget * parentWorld);
     canvas.flush();
     dropCopies(textures);

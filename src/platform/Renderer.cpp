@@ -133,6 +133,10 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     tex->texture = t;
     owners()[t] = {sdl_, generationOf(sdl_)};
+    if (releasesPixels_ && !tex->keepPixels) {
+        isOpaque(tex);  // learned while the pixels are there
+        tex->releasePixels();
+    }
     return t;
 }
 
@@ -164,9 +168,22 @@ bool Renderer::setBlend(SDL_Texture* t, BlendFunc blend) {
     return SDL_SetRenderDrawBlendMode(sdl_, mode) == 0;
 }
 
+void Renderer::coverFrom(const Node* cover) {
+    cover_ = cover;
+    suppressed_ = cover != nullptr;
+}
+
+void Renderer::reached(const Node* n) {
+    if (suppressed_ && n == cover_) suppressed_ = false;
+}
+
 void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color,
                         BlendFunc blend, bool flipX) {
     if (!sdl_ || clipEmpty_ || color.a == 0) return;  // alpha 0 changes no pixel, whatever the blend
+    if (suppressed_) return;                          // hidden under the picture that covers the screen
+    // Entirely off the output (parked sprites, strips scrolled away): nothing to draw, nothing to decode.
+    const Rect box = world.applyToRect(local);
+    if (box.maxX() <= 0 || box.maxY() <= 0 || box.minX() >= designW_ || box.minY() >= designH_) return;
     SDL_Texture* t = nullptr;
     if (tex) {
         t = gpuCopy(tex);
@@ -241,7 +258,7 @@ bool Renderer::copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& l
 }
 
 void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, BlendFunc blend) {
-    if (!sdl_ || clipEmpty_ || verts.size() < 3) return;
+    if (!sdl_ || clipEmpty_ || verts.size() < 3 || suppressed_) return;
     SDL_Texture* t = nullptr;
     if (tex) {
         t = gpuCopy(tex);

@@ -38,6 +38,9 @@ public:
     // Tells the renderer that an SDL renderer is about to be destroyed: GPU copies made for it are forgotten
     // and never used or freed again. The host calls this before SDL_DestroyRenderer.
     static void forgetRenderer(SDL_Renderer* sdl);
+    // Whether a picture's decoded pixels are freed once its copy for this renderer is made (the window's
+    // renderer: the pixels are then held twice otherwise). Off by default.
+    void setReleasesPixels(bool on) { releasesPixels_ = on; }
     // Makes the image's GPU copy now rather than at its first draw (idle-time preparation).
     void prepare(Texture* tex) { if (sdl_) gpuCopy(tex); }
 
@@ -47,6 +50,11 @@ public:
     // Draws a batch of triangles (3 vertices each) with one texture (particles).
     void drawTriangles(Texture* tex, const std::vector<Vertex>& verts, BlendFunc blend);
     void fillRect(const Rect& designRect, Color4B color);
+
+    // Leaves out every draw until the node `cover` draws itself (a picture hiding everything before it); null
+    // draws everything. Sprites call reached(this) before drawing.
+    void coverFrom(const Node* cover);
+    void reached(const Node* n);
 
     // Clipping to a design-space rectangle (axis-aligned); nested clips intersect.
     void pushClip(const Rect& designRect);
@@ -69,6 +77,9 @@ private:
     float screenDesignW_ = kDesignWidth, screenDesignH_ = kDesignHeight;
     std::vector<Rect> screenClips_;
     bool clipEmpty_ = false;  // the clips leave nothing to draw on
+    bool releasesPixels_ = false;
+    const Node* cover_ = nullptr;
+    bool suppressed_ = false;
     SDL_Texture* gpuCopy(Texture* tex);
     bool setBlend(SDL_Texture* t, BlendFunc blend);
     static bool isOpaque(Texture* tex);

@@ -59,6 +59,12 @@ SDL_Surface* Texture::pixels() {
     return surface;
 }
 
+void Texture::releasePixels() {
+    if (!surface || path.empty() || keepPixels) return;
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+}
+
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (file.empty()) return nullptr;
     auto it = cache_.find(file);
@@ -111,7 +117,7 @@ void TextureCache::adopt(const std::string& file, SDL_Surface* rgba) {
     if (it != cache_.end()) {
         // Known already: the decoded pixels are taken only if it has none yet.
         Texture* tex = it->second.get();
-        if (tex && !tex->surface && !tex->decodeFailed) tex->surface = rgba;
+        if (tex && !tex->surface && !tex->texture && !tex->decodeFailed) tex->surface = rgba;
         else SDL_FreeSurface(rgba);
         return;
     }

@@ -22,9 +22,13 @@ struct Texture {
     SDL_Surface* surface = nullptr;  // CPU copy in RGBA32 once decoded (or given); see pixels()
     int opaque = -1;                 // every pixel fully opaque: 1 yes, 0 no, -1 not looked at yet
     bool decodeFailed = false;       // the file's pixels could not be read: not tried again
+    bool keepPixels = false;         // drawn offscreen (render targets), where renderer copies come and go
     ~Texture();
     // The pixels, decoded from `path` the first time they are needed; null when they cannot be had.
     SDL_Surface* pixels();
+    // Frees the decoded pixels of a picture from a file (the window's renderer does once it holds its copy);
+    // they are decoded again should anything need them.
+    void releasePixels();
 };
 
 class TextureCache {

@@ -1,0 +1,100 @@
+// What the window is spared: pictures entirely off screen or under a full-screen opaque picture are neither
+// drawn nor decoded (the clear under a background included), and the window's renderer lets a picture's
+// decoded pixels go once it holds its own copy. What is seen stays exactly the same.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "Renderer.h"
+#include "Texture.h"
+#include "test_widgets_util.h"
+
+using namespace eng;
+
+namespace {
+
+class DrawEconomyTest : public widgets_test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        r = Renderer(sdl, 768, 1024);
+        paintImage("bg.png", 768, 1024, {0, 0, 255, 255});
+        paintImage("under.png", 50, 50, {255, 0, 0, 255});
+        paintImage("under2.png", 50, 50, {255, 0, 0, 255});
+        paintImage("top.png", 40, 40, {0, 255, 0, 255});
+        paintImage("parked.png", 40, 40, {255, 255, 0, 255});
+    }
+    void TearDown() override {
+        Engine::get().textures().dropGpuCopies();
+        Renderer::forgetRenderer(sdl);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        EngineFixture::TearDown();
+    }
+    SpritePtr add(const char* file, float x, float y, int z) {
+        auto s = Sprite::create(file);
+        s->setPosition(x, y);
+        scene->addChild(s, z);
+        return s;
+    }
+    uint32_t pixel(int x, int yUp) const {  // design point, y up
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + (1023 - yUp) * surface->pitch;
+        const uint8_t* c = row + x * 4;
+        return uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    Renderer r;
+};
+
+}  // namespace
+
+TEST_F(DrawEconomyTest, PicturesOffScreenOrUnderAFullScreenBackgroundAreNeitherDrawnNorDecoded) {
+    auto under = add("under.png", 100, 100, 0);
+    auto bg = add("bg.png", 384, 512, 1);
+    auto top = add("top.png", 300, 300, 2);
+    auto parked = add("parked.png", 10000, 10000, 3);
+    Engine::get().drawFrame(r, {0, 0, 0, 255});  // the background's opacity is learned at its first draw
+    EXPECT_EQ(parked->getTexture()->surface, nullptr);
+    under->setTexture("under2.png");
+    Engine::get().drawFrame(r, {0, 0, 0, 255});
+    EXPECT_EQ(under->getTexture()->surface, nullptr) << "drawn although hidden by the background";
+    EXPECT_EQ(parked->getTexture()->surface, nullptr) << "drawn although off screen";
+    EXPECT_EQ(pixel(100, 100), 0x0000FFu);
+    EXPECT_EQ(pixel(300, 300), 0x00FF00u);
+    EXPECT_EQ(pixel(700, 20), 0x0000FFu);
+
+    // A background that lets anything through (not quite opaque, tinted, turned, or not covering the screen)
+    // hides nothing.
+    for (int c = 0; c < 3; ++c) {
+        Engine::get().textures().clear();  // a fresh, undecoded picture under the background
+        under->setTexture("under.png");
+        bg->setOpacity(c == 0 ? 254 : 255);
+        bg->setRotation(c == 1 ? 1.0f : 0.0f);
+        bg->setPosition(c == 2 ? 390.0f : 384.0f, 512);
+        Engine::get().drawFrame(r, {0, 0, 0, 255});
+        Engine::get().drawFrame(r, {0, 0, 0, 255});
+        EXPECT_NE(under->getTexture()->surface, nullptr) << c;
+    }
+}
+
+TEST_F(DrawEconomyTest, TheWindowsRendererLetsThePixelsGoOnceItHoldsItsCopy) {
+    r.setReleasesPixels(true);
+    auto bg = add("bg.png", 384, 512, 0);
+    auto top = add("top.png", 300, 300, 1);
+    top->getTexture()->keepPixels = true;  // as for a picture drawn into a render target
+    Engine::get().drawFrame(r, {0, 0, 0, 255});
+    Texture* t = bg->getTexture().get();
+    EXPECT_NE(t->texture, nullptr);
+    EXPECT_EQ(t->surface, nullptr);
+    EXPECT_EQ(t->opaque, 1);
+    EXPECT_NE(top->getTexture()->surface, nullptr);
+    Engine::get().drawFrame(r, {0, 0, 0, 255});
+    EXPECT_EQ(pixel(100, 100), 0x0000FFu);
+    EXPECT_EQ(pixel(300, 300), 0x00FF00u);
+    // A new renderer decodes the picture again for its own copy.
+    Engine::get().textures().dropGpuCopies();
+    EXPECT_NE(t->pixels(), nullptr);
+}
