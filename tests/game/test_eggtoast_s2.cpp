@@ -205,6 +205,9 @@ TEST(EggToastFrying, TwoToastsEachWithItsSliceAndEggThenTheStoveOffAndNextWithou
 
     // Second cycle: the right slice and the left egg; no butter again.
     ASSERT_EQ(opacity(*g, "breadPlate"), 255);
+    // The second slice goes where the first one lay, so its egg lands in its hole.
+    EXPECT_TRUE(at(g->node("panBread"), 397, 437));
+    EXPECT_EQ(g->node("panBread")->imageName(), "EggToast2_pan_bread.png");
     eng::Vec2 left = g->centre("plateBreadLeft");
     EXPECT_GT(left.x, 1000);  // gone for good
     sliceAndEgg(*g, "plateBreadRight", "plateEggLeft");
