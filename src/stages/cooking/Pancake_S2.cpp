@@ -70,23 +70,31 @@ bool Pancake_S2::init() {
         plate->addChild(platePancakes[i], 10);
     }
 
-    // Every tool goes to the pan. Only the oil bottle brings its hint back when it is let go early; the spoon
-    // comes home still full (253), the spatulas ready again, without a hint.
+    // Every tool goes to the pan. Only the oil bottle hides its hint when taken and brings it back when let go
+    // early; the full spoon stops the pointing hand and parks it, and comes home still full (253); the
+    // spatulas come home ready again.
     carry.add({.object = stove.oilBottle.get(), .target = stove.panZone.get(), .drop = [this] { PourOil(); },
                .restoreZ = true});
     carry.add({.object = batterSpoon.get(), .target = stove.panZone.get(), .drop = [this] { PourBatter(); },
                .ready = 253,
-               .picked = [this] { hintHand->setPosition(kParked); },
+               .picked =
+                   [this] {
+                       hintHand->stopAllActions();
+                       hintHand->setPosition(kParked);
+                   },
                .home = [this] { batterSpoon->setOpacity(253); },
-               .restoreZ = true});
+               .restoreZ = true,
+               .hint = false});
     carry.add({.object = flipSpatula.get(), .target = stove.panZone.get(), .drop = [this] { FlipPancake(); },
                .carryZ = 13,
                .home = [this] { flipSpatula->setOpacity(255); },
-               .restoreZ = true});
+               .restoreZ = true,
+               .hint = false});
     carry.add({.object = serveSpatula.get(), .target = stove.panZone.get(), .drop = [this] { ServePancake(); },
                .carryZ = 13,
                .home = [this] { serveSpatula->setOpacity(255); },
-               .restoreZ = true});
+               .restoreZ = true,
+               .hint = false});
 
     addNextButton();
     addHands();
