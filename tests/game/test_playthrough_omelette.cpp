@@ -1,0 +1,65 @@
+// The omelette played by the real binary from launch back to the dish list: mixing, frying, decorating in five
+// categories and eating, with every picture and sound found and the ads where they belong.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,
+                               const std::string& name) {
+    std::vector<std::string> out;
+    for (auto& e : events)
+        if (e["ev"] == kind) out.push_back(e[name].get<std::string>());
+    return out;
+}
+
+TEST(OmelettePlaythrough, FromLaunchBackToTheDishList) {
+    const std::string dir = ::testing::TempDir() + "/omelette";
+    std::system(("mkdir -p " + dir).c_str());
+    {
+        std::ifstream in(std::string(TAVOLETTE_SOURCE_DIR) + "/tests/scripts/omelette.script");
+        std::stringstream script;
+        script << in.rdbuf();
+        ASSERT_FALSE(script.str().empty());
+        std::ofstream(dir + "/omelette.script") << script.str() << "dump " << dir << "/end.json\n";
+    }
+    const std::string cmd = std::string(TAVOLETTE_BINARY) + " --headless --seed 7 --assets " + TAVOLETTE_ASSETS_DIR +
+                            " --script " + dir + "/omelette.script --trace " + dir + "/omelette.trace";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+    std::vector<nlohmann::json> events;
+    std::ifstream trace(dir + "/omelette.trace");
+    for (std::string line; std::getline(trace, line);)
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    ASSERT_FALSE(events.empty());
+
+    EXPECT_EQ(field(events, "asset.missing", "file"), std::vector<std::string>{});
+    EXPECT_EQ(field(events, "scene.missing", "scene"), std::vector<std::string>{});
+    const std::vector<std::string> scenes = {"Loading",  "MainScreen", "LevelScreen", "Loading",    "Omlet_S1",
+                                             "Omlet_S2", "Omlet_S3",   "Omlet_S4",    "LevelScreen"};
+    EXPECT_EQ(field(events, "scene.run", "scene"), scenes);
+    // The banner at start-up and on the title screen; the interstitial on choosing the dish, after mixing and
+    // after decorating (none between the cooking stages); the rewarded video on the way back.
+    const std::vector<std::string> ads = {"home", "home", "gameover", "gameover", "gameover", "rewarded"};
+    EXPECT_EQ(field(events, "ad.show", "placement"), ads);
+
+    std::ifstream end(dir + "/end.json");
+    ASSERT_TRUE(end.good());
+    const nlohmann::json dump = nlohmann::json::parse(end);
+    EXPECT_EQ(dump["scene"], "LevelScreen");
+    EXPECT_EQ(dump["globals"]["LEVELNO"], 4);
+    EXPECT_EQ(dump["globals"]["OPLATE"], 6);
+    EXPECT_EQ(dump["globals"]["OSOUCE"], 6);
+    EXPECT_EQ(dump["globals"]["OSNACKS"], 8);
+    EXPECT_EQ(dump["globals"]["OMEAT"], 6);
+    EXPECT_EQ(dump["globals"]["OVEG"], 8);
+}
+
+}  // namespace
