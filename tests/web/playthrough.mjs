@@ -5,7 +5,7 @@
 //    title and of the decorated glass that are not blank, no console error; the time to the first frame and
 //    the worst frame while the pictures are decoded ahead are printed.
 // 2. A phone in portrait (390 x 844, touch): the canvas is fitted 3:4 and letterboxed, the page does not
-//    scroll, and a real tap on the title's play button opens the dish list.
+//    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -154,7 +154,8 @@ try {
   // ---- 2. a phone in portrait, played by touch
   {
     const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-    const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/phone-title.png\nwait 3\ndump /tmp/after.json\n';
+    const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/phone-title.png\nwait 3\ndump /tmp/after.json\n' +
+                   'screenshot /tmp/phone-list.png\nwait 0.5\ndump /tmp/back.json\n';
     const { context, page, errors } = await openGame(browser, phone, 'seed=7&pauseShots=1', script);
     shotsSeen.set(page, 0);
     await nextScreenshot(page, 'phone-title.png');
@@ -174,11 +175,17 @@ try {
       const x = box.x + (bx + bw / 2) / 768 * box.width, y = box.y + (1 - (by + bh / 2) / 1024) * box.height;
       await resume(page);
       await page.touchscreen.tap(x, y);
-      await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
+      await nextScreenshot(page, 'phone-list.png');
       const after = JSON.parse(await readFile(page, '/tmp/after.json'));
+      check(after.scene === 'LevelScreen', 'a tap on the play button opens the dish list', after.scene);
+      // The browser's back is the game's back key: from the dish list to the title at once.
+      await page.goBack();
+      await resume(page);
+      await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
+      const back = JSON.parse(await readFile(page, '/tmp/back.json'));
+      check(back.scene === 'MainScreen', 'the browser\'s back goes from the dish list to the title', back.scene);
       const ms = await page.evaluate(() => tavolette.scriptEnded.worstDecodingFrameMs);
       console.log(`phone: worst frame while decoding ahead at the game's own pace ${ms.toFixed(1)} ms`);
-      check(after.scene === 'LevelScreen', 'a tap on the play button opens the dish list', after.scene);
     }
     check(errors.length === 0, 'no console error on the phone', errors.join('\n       '));
     await context.close();
