@@ -457,22 +457,25 @@ def make_shakers():
 
 WHISK_W, WHISK_H = 120, 200
 NECK = (84, 60)
+DIP = 44  # how far down its wires (from the neck) the whisk in the bowl goes into the batter
 
 
-def whisk(pic, wet=None):
+def whisk(pic, dipped=False):
+    """The whisk; `dipped`: its wires go into the batter halfway down, where a ring of batter clings to them."""
     nx, ny = NECK
-    # the head: four wire loops from the neck to the tip, seen turned a little
+    # the head: three wire loops from the neck to the tip, seen turned a little
     tip = (24, 192)
     ang = math.atan2(tip[1] - ny, tip[0] - nx)
     length = math.hypot(tip[0] - nx, tip[1] - ny)
     ux, uy = math.cos(ang), math.sin(ang)
     px, py = -uy, ux
     base, shade, hi = PALETTE["metal"]
-    if wet:
-        pic.add('<path d="M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" fill="%s" %s/>' % (
-            f(tip[0] - px * 26 - ux * 40), f(tip[1] - py * 26 - uy * 40), f(tip[0] + ux * 14), f(tip[1] + uy * 14),
-            f(tip[0] + px * 26 - ux * 40), f(tip[1] + py * 26 - uy * 40), f(tip[0] - ux * 60), f(tip[1] - uy * 60),
-            f(tip[0] - px * 26 - ux * 40), f(tip[1] - py * 26 - uy * 40), wet, stroke(2.5)))
+    cut = DIP  # how far down the wires the batter's surface lies
+    if dipped:
+        # keep what is above the batter's level surface
+        cx, cy = nx + ux * cut, ny + uy * cut
+        keep = '<rect x="0" y="0" width="%d" height="%s"/>' % (WHISK_W, f(cy))
+        pic.add('<g clip-path="%s">' % pic.clip(keep))
     for k, wide in enumerate((34, 22, 10)):
         d = 'M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s' % (
             f(nx), f(ny),
@@ -485,6 +488,14 @@ def whisk(pic, wet=None):
         pic.add('<path d="%s" fill="none" stroke="%s" stroke-width="7.5" stroke-linecap="round"/>' % (d, INK))
         pic.add('<path d="%s" fill="none" stroke="%s" stroke-width="3.5" stroke-linecap="round"/>' % (
             d, hi if k == 0 else base))
+    if dipped:
+        pic.add('</g>')
+        # the batter swirling round the wires where they go in (a colour between the batter and the beaten egg)
+        cx, cy = nx + ux * cut, ny + uy * cut
+        pic.add('<path d="%s" fill="%s" %s/>' % (blob(cx, cy + 1, 40, 10, 0.15, 9, 6), "#fdd680", stroke(3)))
+        pic.add(ell(cx - 14, cy - 2, 12, 3.5, 'fill="%s" opacity="0.8"' % WHITE))
+        for dx, r in ((-26, 4), (18, 3)):
+            pic.add('<circle cx="%s" cy="%s" r="%s" fill="%s" %s/>' % (f(cx + dx), f(cy - 14 - r), f(r), "#fdd680", stroke(2)))
     # the handle
     hx, hy = 112, 8
     hb, hs, hh = PALETTE["strawberry"]
@@ -500,12 +511,25 @@ def whisk(pic, wet=None):
     pic.add('</g>')
 
 
+# The whisk in the bowl is held at (0.7, 0.7) of its picture: there, under the finger, its wires go into the
+# batter, so the picture is the resting whisk moved to put that point at (0.7, 0.3) from the top left, on a
+# canvas big enough for the handle above it (the part in the batter is not drawn).
+DIPPED_W, DIPPED_H = 200, 360
+
+
 def make_whisks():
     pic = Pic("Omlet1_stair", WHISK_W, WHISK_H, "mst")
     whisk(pic)
     write(OUT, pic)
-    pic = Pic("Omlet1_stair1", WHISK_W, WHISK_H, "mst1")
-    whisk(pic)
+    pic = Pic("Omlet1_stair1", DIPPED_W, DIPPED_H, "mst1")
+    nx, ny = NECK
+    tip = (24, 192)
+    length = math.hypot(tip[0] - nx, tip[1] - ny)
+    k = DIP / length
+    at = (nx + (tip[0] - nx) * k, ny + (tip[1] - ny) * k)
+    pic.add('<g transform="translate(%s %s)">' % (f(0.7 * DIPPED_W - at[0]), f(0.3 * DIPPED_H - at[1])))
+    whisk(pic, dipped=True)
+    pic.add('</g>')
     write(OUT, pic)
 
 
