@@ -214,7 +214,9 @@ def make_bowl_eggs():
 def make_egg_white():
     pic = layer("Omlet1_bowl_egg_white", "mew")
     pic.add('<g clip-path="%s">' % inner_clip(pic))
-    pic.add(ell(190, 90, 160, 46, 'fill="%s" %s' % (pic.lin(EGG_WHITE, EGG_WHITE_SHADE, 0, 0, 0.2, 1), stroke(3))))
+    pic.add(ell(190, 90, 160, 46, 'fill="%s" %s' % (pic.lin(EGG_WHITE, "#ecd8b0", 0, 0, 0.2, 1), stroke(3))))
+    pic.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" '
+            'opacity="0.7"/>' % (f(70), f(104), f(130), f(126), f(220), f(128), "#ecd8b0"))
     pic.add(ell(124, 72, 42, 8, 'fill="%s" opacity="0.85" transform="rotate(-6 124 72)"' % WHITE))
     pic.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (
         f(230), f(112), f(280), f(108), f(312), f(92), EGG_WHITE_SHADE))
