@@ -37,6 +37,17 @@
 //                         .dropTo = d(380, 488), .park = d(10000, 10000)});
 //
 // and a shaker whose loop must stop alone (other sounds going on) sets .stopsEveryEffect = false.
+//
+// The whisk: the stirrer is an ordinary carry rule without a target (it is never dropped; a lift sends it home),
+// whose `picked` tells the Whisk; the stage's onTouchMoved and onTouchEnded hand every touch on:
+//
+//     stirCarry = carry.add({.object = stirrer.get(), .picked = [this] { whisk.picked(); }, .restoreZ = true});
+//     whisk.setup({... the sprites ..., .finished = [this] { StirGo(); ToolCompleteParticle(); LevelComplete(); },
+//                  .carry = &carry, .carryRule = stirCarry});
+//     void onTouchMoved(Touch* t, Event*) override { whisk.touchMoved(t); }
+//     void onTouchEnded(Touch*, Event*) override { whisk.touchEnded(); }
+//
+// with watchCancelledTouches() in init, so that a touch the system takes away ends the stirring too.
 #pragma once
 
 #include <array>
