@@ -274,16 +274,18 @@ def make_pan():
                                    f(y(by - RIM_RY - WALL * 0.4)), f(bx - 40), f(y(by - RIM_RY - WALL * 0.55)), WHITE))
     write(OUT, pic)
 
-    # the oil spread in the pan: 260 x 130 at the food's place
-    pic = Pic("Omlet2_pan_oil", 260, 130, "po")
+    # the oil spread in the pan: 215 x 150 at the food's place; the bacon strips lie on it at local x 107.5,
+    # y 47 to 117, so its oval is centred 80 up and the outer strips' ends stay on it
+    pic = Pic("Omlet2_pan_oil", 215, 150, "po")
     y = pic.y
+    cx, cy = 107.5, y(80)
     pic.add('<path d="%s" fill="%s" opacity="0.93" stroke="%s" stroke-width="3" stroke-opacity="0.8"/>'
-            % (smooth_closed([(130 + 124 * math.cos(a) * (1 + 0.03 * math.sin(3 * a)),
-                               65 + 60 * math.sin(a) * (1 + 0.04 * math.cos(2 * a)))
+            % (smooth_closed([(cx + 104 * math.cos(a) * (1 + 0.025 * math.sin(3 * a)),
+                               cy + 67 * math.sin(a) * (1 + 0.03 * math.cos(2 * a)))
                               for a in [2 * math.pi * k / 14 for k in range(14)]]),
                pic.rad(OIL, OIL_SHADE, 0.4, 0.35, 0.8), OIL_SHADE))
-    pic.add(gloss(82, 42, 34, 8, rot=-8, op=0.6))
-    pic.add(ellipse(176, 88, 18, 5, 'fill="%s" opacity="0.45"' % WHITE))
+    pic.add(gloss(cx - 42, cy - 34, 28, 7, rot=-8, op=0.6))
+    pic.add(ellipse(cx + 40, cy + 30, 15, 4.5, 'fill="%s" opacity="0.45"' % WHITE))
     write(OUT, pic)
 
 
