@@ -106,6 +106,9 @@ const browser = await chromium.launch({
 });
 
 try {
+  const wasm = fs.statSync(path.join(site, 'tavolette.wasm')).size;
+  check(wasm < 3 * 1024 * 1024, `the game's WebAssembly is under 3 MB (${(wasm / 1048576).toFixed(2)} MB)`);
+
   // ---- 1. the juice, from launch back to the dish list
   {
     const started = Date.now();

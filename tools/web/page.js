@@ -59,6 +59,10 @@
     Module._tavolette_back();
   });
 
+  // The game opens its links (the store, the maker's page) in a new tab, which gets no hold on this one.
+  const openWindow = window.open.bind(window);
+  window.open = (url, target) => openWindow(url, target || '_blank', 'noopener');
+
   const args = [];
   const seed = params.get('seed');
   if (seed && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
