@@ -6,6 +6,7 @@
 //    the worst frame while the pictures are decoded ahead are printed.
 // 2. A phone in portrait (390 x 844, touch): the canvas is fitted 3:4 and letterboxed, the page does not
 //    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back.
+// 3. A desktop browser: a mouse click on the play button opens the dish list.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -97,6 +98,17 @@ async function nextScreenshot(page, name) {
 const shotsSeen = new Map();
 const resume = (page) => page.evaluate(() => Module._tavolette_resume());
 
+// The centre of the title's play button on the page, from the dump the script wrote before its screenshot
+// (design space has its origin at the bottom left).
+async function playButton(page, box) {
+  const find = (node, name) => node.name === name ? node
+    : (node.children || []).reduce((hit, c) => hit || find(c, name), null);
+  const button = find(JSON.parse(await readFile(page, '/tmp/title.json')).root, 'playButton');
+  if (!button) return null;
+  const [bx, by, bw, bh] = button.bbox;
+  return { x: box.x + (bx + bw / 2) / 768 * box.width, y: box.y + (1 - (by + bh / 2) / 1024) * box.height };
+}
+
 const server = await serve(site, 0);
 const baseUrl = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
@@ -168,14 +180,10 @@ try {
     const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight,
                                               document.documentElement.scrollWidth, innerWidth]);
     check(scroll[0] <= scroll[1] && scroll[2] <= scroll[3], 'the page does not scroll', JSON.stringify(scroll));
-    // The play button's centre, from design space (origin bottom left) to the page.
-    const find = (node, name) => node.name === name ? node
-      : (node.children || []).reduce((hit, c) => hit || find(c, name), null);
-    const button = find(JSON.parse(await readFile(page, '/tmp/title.json')).root, 'playButton');
+    const button = await playButton(page, box);
     check(button !== null, 'the title has its play button');
     if (button) {
-      const [bx, by, bw, bh] = button.bbox;
-      const x = box.x + (bx + bw / 2) / 768 * box.width, y = box.y + (1 - (by + bh / 2) / 1024) * box.height;
+      const { x, y } = button;
       await resume(page);
       await page.touchscreen.tap(x, y);
       await nextScreenshot(page, 'phone-list.png');
@@ -191,6 +199,27 @@ try {
       console.log(`phone: worst frame while decoding ahead at the game's own pace ${ms.toFixed(1)} ms`);
     }
     check(errors.length === 0, 'no console error on the phone', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 3. a desktop browser: the mouse is one finger
+  {
+    const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/mouse-title.png\nwait 3\ndump /tmp/after.json\n';
+    const { context, page, errors } = await openGame(browser, { viewport: { width: 1280, height: 720 } },
+                                                     'seed=7&pauseShots=1', script);
+    shotsSeen.set(page, 0);
+    await nextScreenshot(page, 'mouse-title.png');
+    const button = await playButton(page, await page.locator('#canvas').boundingBox());
+    if (button) {
+      await resume(page);
+      await page.mouse.click(button.x, button.y);
+      await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
+      const after = JSON.parse(await readFile(page, '/tmp/after.json'));
+      check(after.scene === 'LevelScreen', 'a mouse click on the play button opens the dish list', after.scene);
+    } else {
+      check(false, 'the title has its play button');
+    }
+    check(errors.length === 0, 'no console error with the mouse', errors.join('\n       '));
     await context.close();
   }
 } catch (e) {
