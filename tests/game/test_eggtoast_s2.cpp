@@ -68,6 +68,42 @@ void seasonAndServe(Game& g) {
     g.run(0.1);
 }
 
+// Where `name` stands in its parent's drawing order (later is drawn on top).
+int drawIndex(Game& g, const std::string& name) {
+    eng::Node* n = g.node(name);
+    const auto& siblings = n->getParent()->getChildren();
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == n) return int(i);
+    return -1;
+}
+
+bool sameBox(const eng::Rect& a, const eng::Rect& b) {
+    return std::abs(a.minX() - b.minX()) < 0.5f && std::abs(a.minY() - b.minY()) < 0.5f &&
+           std::abs(a.maxX() - b.maxX()) < 0.5f && std::abs(a.maxY() - b.maxY()) < 0.5f;
+}
+
+// From 0.1 s after the spatula's drop: the toast on the spatula rides above the serving plate and, when the
+// plate's own toast `served` appears, that one lies exactly where the carried one was, with no frame between
+// in which neither is seen; then the spatula slides out beneath the plate.
+void expectTheToastLandsOn(Game& g, const std::string& served) {
+    g.run(1.0);  // lifted at 1.0 s
+    ASSERT_TRUE(g.node("spatulaToast")->isVisible());
+    EXPECT_FALSE(g.node("panBread")->isVisible());
+    EXPECT_GT(drawIndex(g, "spatula"), drawIndex(g, "lastPlate"));
+    eng::Rect carried;
+    int frames = 0;
+    while (!g.node(served)->isVisible() && frames++ < 120) {
+        carried = g.node("spatulaToast")->getWorldBoundingBox();
+        g.frames(1);
+        EXPECT_TRUE(g.node("spatulaToast")->isVisible() || g.node(served)->isVisible()) << frames;
+    }
+    ASSERT_TRUE(g.node(served)->isVisible());
+    EXPECT_FALSE(g.node("spatulaToast")->isVisible());
+    EXPECT_TRUE(sameBox(carried, g.node(served)->getWorldBoundingBox()));
+    EXPECT_LT(drawIndex(g, "spatula"), drawIndex(g, "lastPlate"));
+    EXPECT_EQ(g.node("spatula")->getLocalZOrder(), 10);
+}
+
 }  // namespace
 
 TEST(EggToastFrying, TheKnobWaitsForThePanAndTheButterMeltsOnce) {
@@ -121,9 +157,11 @@ TEST(EggToastFrying, TheBreadNeedsTheFingerInThePanTheEggOnlyItsProbe) {
     EXPECT_TRUE(at(g->node("plateBreadRight"), 278, 156));
     EXPECT_EQ(opacity(*g, "panBread"), 0);
 
-    // The left slice held just outside the pan's box goes back.
+    // The left slice held just outside the pan's box goes back, and the probe is parked as it is after an egg.
+    EXPECT_TRUE(at(g->node("touchProbe"), 10000, 100000));
     eng::Vec2 left = g->centre("plateBreadLeft");
     g->drag(left.x, left.y, pan.minX() - 2, pan.midY(), 0.2);
+    EXPECT_TRUE(at(g->node("touchProbe"), 10000, 10000));
     g->run(0.6);
     EXPECT_TRUE(at(g->node("plateBreadLeft"), 150, 176));
     EXPECT_EQ(opacity(*g, "breadPlate"), 255);
@@ -247,4 +285,24 @@ TEST(EggToastFrying, TwoToastsEachWithItsSliceAndEggThenTheStoveOffAndNextWithou
     g->run(1.5);
     EXPECT_EQ(g->scene(), "EggToast_S3");
     EXPECT_EQ(count(g->events("ad.show"), "placement", "gameover"), 0);
+}
+
+TEST(EggToastFrying, EachToastRidesAboveTheServingPlateOntoItsPlaceThere) {
+    auto g = upToTheBread();
+    sliceAndEgg(*g, "plateBreadLeft", "plateEggRight");
+    seasonAndServe(*g);
+    expectTheToastLandsOn(*g, "servedToastRight");
+    g->run(3.5);
+    // The next spatula brings the toast back on its blade at full size.
+    sliceAndEgg(*g, "plateBreadRight", "plateEggLeft");
+    put(*g, "pepperShaker", "panZone");
+    g->run(2.0 + 3.3);
+    put(*g, "saltShaker", "panZone");
+    g->run(2.0 + 2.5);
+    EXPECT_TRUE(at(g->node("spatulaToast"), 25, 32));
+    EXPECT_EQ(g->node("spatulaToast")->getScaleX(), 1.0f);
+    put(*g, "spatula", "panZone");
+    g->run(0.1);
+    expectTheToastLandsOn(*g, "servedToastLeft");
+    EXPECT_TRUE(g->node("servedToastRight")->isVisible());
 }

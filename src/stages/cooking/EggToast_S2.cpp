@@ -17,6 +17,23 @@ namespace mixing = tavolette::mixing;
 
 TAVOLETTE_REGISTER_SCENE(EggToast_S2)
 
+namespace {
+// Where the point `local` of `node`'s own space lies in its parent's space when `node` stands at `at`, not turned.
+Vec2 pointOfNodeAt(const Node* node, Vec2 at, Vec2 local) {
+    const Size size = node->getContentSize();
+    const Vec2 anchor = node->getAnchorPoint();
+    return {at.x + (local.x - anchor.x * size.width) * node->getScaleX(),
+            at.y + (local.y - anchor.y * size.height) * node->getScaleY()};
+}
+// The other way: the point of `node`'s own space that lies at `point` of its parent's space.
+Vec2 localOfNodeAt(const Node* node, Vec2 at, Vec2 point) {
+    const Size size = node->getContentSize();
+    const Vec2 anchor = node->getAnchorPoint();
+    return {(point.x - at.x) / node->getScaleX() + anchor.x * size.width,
+            (point.y - at.y) / node->getScaleY() + anchor.y * size.height};
+}
+}  // namespace
+
 EggToast_S2::EggToast_S2()
     : StageScene({
           .nextEaseBackInOut = true,
@@ -128,6 +145,7 @@ bool EggToast_S2::init() {
     Node* pan = stove.panZone.get();
     carry.add({.object = butterPlate.get(), .target = pan, .drop = [this] { ButterInPan(); }, .carryZ = 10000,
                .restoreZ = true});
+    // A slice drops by the finger; the probe is only parked when its carry ends, as for an egg.
     for (Sprite* slice : {plateBreadLeft.get(), plateBreadRight.get()}) {
         const bool left = slice == plateBreadLeft.get();
         carry.add({.object = breadPlate.get(),
@@ -135,6 +153,7 @@ bool EggToast_S2::init() {
                    .drop = [this, slice] { SliceInPan(slice); },
                    .canPick = [this, left] { return plateBreadRight->getOpacity() == (left ? 254 : 255); },
                    .restoreZ = true,
+                   .probe = touchProbe.get(),
                    .part = slice,
                    .grip = slice});
     }
@@ -424,6 +443,8 @@ void EggToast_S2::SaltGo() { mixing::jumpAndLeave(saltShaker.get(), design(430, 
 
 void EggToast_S2::Spatula2Come() {
     spatulaToast->setVisible(false);
+    spatulaToast->setPosition(25, 32);
+    spatulaToast->setScale(1);
     spatula->setPosition(design(2581, 698));
     spatula->setLocalZOrder(6000000);  // above everything while it comes
     stove.toolCome(spatula.get(), {.to = {473, 523}, .wait = 0.3f, .settle = 0, .sound = 2.0f});
@@ -454,6 +475,16 @@ void EggToast_S2::ServeToast() {
             for (Sprite* s : {panEgg.get(), panPepper.get(), panSalt.get(), panBread.get()}) s->setVisible(false);
             spatulaToast->setVisible(true);
             playEffect("pick_up_tool.mp3");
+            // The toast rides above the serving plate (the spatula goes back under it once the toast is down),
+            // and on the way it settles to its place and size on the plate, so that the toast shown there takes
+            // over from it without a jump: the first one's place on the right, the second one's on the left.
+            spatula->setLocalZOrder(11);
+            const Sprite* place = toastsServed == 2 ? servedToastLeft.get() : servedToastRight.get();
+            const Vec2 served = pointOfNodeAt(lastPlate.get(), design(581, 659), place->getPosition());
+            const Vec2 onSpatula = localOfNodeAt(spatula.get(), design(641, 695), served);
+            const float sx = place->getScaleX() * lastPlate->getScaleX() / spatula->getScaleX();
+            const float sy = place->getScaleY() * lastPlate->getScaleY() / spatula->getScaleY();
+            spatulaToast->runAction(act::spawn({act::moveTo(1.3f, onSpatula), act::scaleTo(1.3f, sx, sy)}));
         }),
         act::moveTo(0.5f, design(458, 528)),
         act::moveTo(0.5f, design(601, 689)),
@@ -463,6 +494,7 @@ void EggToast_S2::ServeToast() {
             spatulaToast->setVisible(false);
             servedToastRight->setVisible(true);
             playEffect("pick_up_tool.mp3");
+            spatula->setLocalZOrder(10);
         }),
         act::delay(0.5f),
         act::moveTo(2.0f, design(2581, 659)),
