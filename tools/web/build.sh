@@ -122,6 +122,8 @@ emcmake cmake -S "$src" -B "$build/game" -DCMAKE_BUILD_TYPE=Release -DTAVOLETTE_
   -DTAVOLETTE_WEB_ASSETS="$pack" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2_image_DIR="$prefix/lib/cmake/SDL2_image" \
   -DSDL2_mixer_DIR="$prefix/lib/cmake/SDL2_mixer" -Dtinyxml2_DIR="$prefix/lib/cmake/tinyxml2" \
   -Dnlohmann_json_DIR="$prefix/lib/cmake/nlohmann_json" -DCLI11_DIR="$prefix/lib/cmake/CLI11" -Wno-dev >/dev/null
+# The pack is packaged at link time, and a changed picture does not touch the pack folder: link again.
+rm -f "$build/game/tavolette.js"
 cmake --build "$build/game" -j"$jobs" --target tavolette
 
 # The site: our page, the manifest, the icons (drawn around the title screen's egg) and the game.
