@@ -38,6 +38,17 @@ void dropInPan(Game& g, const std::string& name) {
     g.up(pan.x, pan.y);
 }
 
+// Whether `upper` is drawn over `lower`, both children of the running scene (children are kept in draw order).
+bool drawnOver(Game& g, const std::string& upper, const std::string& lower) {
+    int up = -1, low = -1, i = 0;
+    for (const auto& child : g.node(upper)->getParent()->getChildren()) {
+        if (child->getName() == upper) up = i;
+        if (child->getName() == lower) low = i;
+        ++i;
+    }
+    return up >= 0 && low >= 0 && up > low;
+}
+
 std::unique_ptr<Game> startOmletS2() { return std::make_unique<Game>(GameOptions{.start = "Omlet_S2"}); }
 
 // Stove on, oil in, eggs poured: the omelette fries until the flip spatula is ready.
@@ -134,6 +145,9 @@ TEST(OmeletteFrying, TheFlipShowsTheFoldedOmeletteThatTheSpatulaCarriesToThePlat
     EXPECT_TRUE(g->node("spatulaOmelette")->isVisible());
     EXPECT_TRUE(at(g->node("servingPlate"), 581, 659));
     EXPECT_FALSE(g->node("plateOmelette")->isVisible());
+    // Carried at the plate's own z-order, the omelette comes down onto the plate, not under its rim.
+    EXPECT_EQ(g->node("serveSpatula")->getLocalZOrder(), g->node("servingPlate")->getLocalZOrder());
+    EXPECT_TRUE(drawnOver(*g, "serveSpatula", "servingPlate"));
     const int items = sfx(*g, "pick_up_item.mp3");
     g->run(1.6);  // on the plate
     EXPECT_FALSE(g->node("spatulaOmelette")->isVisible());

@@ -1,5 +1,6 @@
 // The pancake frying stage: the stove switch's three states, the oil, four rounds of scoop, pour, flip and
 // serve onto the stack, the stove off and the way on without an ad.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "Harness.h"
+#include "Node.h"
+#include "Texture.h"
 
 using tavolette::test::Game;
 using tavolette::test::GameOptions;
@@ -33,6 +36,16 @@ bool runUntil(Game& g, const std::function<bool()>& done, double seconds) {
 
 bool ready(Game& g, const std::string& name, int marker = 255) {
     return runUntil(g, [&] { return opacity(g, name) == marker; }, 30);
+}
+
+// The opacity of a sprite's picture at a point of the picture (x from the left, y from the top).
+int pictureAlpha(eng::Node* node, int x, int y) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(node);
+    if (!sprite || !sprite->getTexture()) return -1;
+    SDL_Surface* pixels = sprite->getTexture()->pixels();
+    if (!pixels || x < 0 || y < 0 || x >= pixels->w || y >= pixels->h) return -1;
+    const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+    return row[4 * x + 3];
 }
 
 std::unique_ptr<Game> startPancakeS2() { return std::make_unique<Game>(GameOptions{.start = "Pancake_S2"}); }
@@ -228,4 +241,21 @@ TEST(PancakeFrying, FourPancakesStackUpAndNextComesOnlyAfterTheStoveIsOffWithout
     EXPECT_EQ(count(g->events("ad.show"), "placement", "gameover"), 0);
     EXPECT_EQ(count(g->events("ad.show"), "placement", "rewarded"), 0);
     EXPECT_EQ(count(g->events("scene.replace"), "scene", "Pancake_S3"), 1);
+}
+
+TEST(PancakeFrying, TheOiledPanLooksOiledAndEmptyNotLikeAPancakeAlreadyInIt) {
+    auto g = startPancakeS2();
+    if (!g->node("panOil") || !dynamic_cast<eng::Sprite*>(g->node("panOil"))->getTexture())
+        GTEST_SKIP() << "no pictures yet";
+    // The oil is a film the dark pan shows through, wherever it lies; the batter covers the pan.
+    eng::Node* oil = g->node("panOil");
+    const eng::Size size = oil->getContentSize();
+    for (auto [fx, fy] : {std::pair{0.5f, 0.47f}, std::pair{0.3f, 0.5f}, std::pair{0.7f, 0.6f}}) {
+        const int a = pictureAlpha(oil, int(fx * size.width), int(fy * size.height));
+        EXPECT_GT(a, 40) << fx << " " << fy;
+        EXPECT_LT(a, 150) << fx << " " << fy;
+    }
+    eng::Node* pancake = g->node("panPancake");
+    const eng::Size ps = pancake->getContentSize();
+    EXPECT_EQ(pictureAlpha(pancake, int(ps.width / 2), int(ps.height / 2)), 255);
 }

@@ -279,13 +279,19 @@ def make_pan():
     pic = Pic("Omlet2_pan_oil", 215, 150, "po")
     y = pic.y
     cx, cy = 107.5, y(80)
-    pic.add('<path d="%s" fill="%s" opacity="0.93" stroke="%s" stroke-width="3" stroke-opacity="0.8"/>'
-            % (smooth_closed([(cx + 104 * math.cos(a) * (1 + 0.025 * math.sin(3 * a)),
-                               cy + 67 * math.sin(a) * (1 + 0.03 * math.cos(2 * a)))
-                              for a in [2 * math.pi * k / 14 for k in range(14)]]),
-               pic.rad(OIL, OIL_SHADE, 0.4, 0.35, 0.8), OIL_SHADE))
-    pic.add(gloss(cx - 42, cy - 34, 28, 7, rot=-8, op=0.6))
-    pic.add(ellipse(cx + 40, cy + 30, 15, 4.5, 'fill="%s" opacity="0.45"' % WHITE))
+    # A thin film, not a layer of food: the dark pan shows through a warm golden tint, its rim catches a
+    # brighter edge and the light lies on it in streaks and little shining drops, so an oiled pan reads as
+    # shiny and empty next to a pancake or an omelette.
+    outline = smooth_closed([(cx + 104 * math.cos(a) * (1 + 0.025 * math.sin(3 * a)),
+                              cy + 67 * math.sin(a) * (1 + 0.03 * math.cos(2 * a)))
+                             for a in [2 * math.pi * k / 14 for k in range(14)]])
+    pic.add('<path d="%s" fill="%s" opacity="0.4" stroke="%s" stroke-width="3" stroke-opacity="0.65"/>'
+            % (outline, pic.rad(OIL, OIL_SHADE, 0.4, 0.35, 0.8), OIL_SHADE))
+    pic.add(ellipse(cx, cy, 88, 54, 'fill="none" stroke="%s" stroke-width="2.5" opacity="0.35"' % OIL))
+    pic.add(gloss(cx - 42, cy - 34, 28, 6, rot=-8, op=0.55))
+    pic.add(ellipse(cx + 40, cy + 30, 15, 4, 'fill="%s" opacity="0.4"' % WHITE))
+    for dx, dy, r in ((-58, 14, 3.5), (-20, 30, 2.5), (28, -24, 3), (62, -4, 2.5), (12, 8, 2)):
+        pic.add('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.55"/>' % (f(cx + dx), f(cy + dy), r, WHITE))
     write(OUT, pic)
 
 

@@ -56,15 +56,17 @@ bool Omlet_S2::init() {
     panOmelette->setScale(0);
     stove.addBubbles();
 
+    // The plate is laid before the spatulas: a spatula is carried at the plate's z-order 10, and the omelette
+    // it brings must be seen coming down onto the plate, not slipping under its rim.
+    auto plate = stove.addServingPlate();
+    plateOmelette = addChildSprite(plate.get(), "Omlet3_plate_omlette.png", "plateOmelette", {208.5f, 136}, 10);
+    plateOmelette->setVisible(false);
+
     flipSpatula = stove.addSpatula("flipSpatula", 30);
     serveSpatula = stove.addSpatula("serveSpatula", 30);
     spatulaOmelette =
         addChildSprite(serveSpatula.get(), "Omlet2_pan_omlette_ani6.png", "spatulaOmelette", {-5, 32}, 20);
     spatulaOmelette->setVisible(false);
-
-    auto plate = stove.addServingPlate();
-    plateOmelette = addChildSprite(plate.get(), "Omlet3_plate_omlette.png", "plateOmelette", {208.5f, 136}, 10);
-    plateOmelette->setVisible(false);
 
     // Every tool goes to the pan; let go early, it comes home ready and the hint starts again.
     carry.add({.object = stove.oilBottle.get(), .target = stove.panZone.get(), .drop = [this] { PourOil(); },
@@ -103,7 +105,9 @@ bool Omlet_S2::onTouchBegan(Touch* touch, Event*) {
 void Omlet_S2::StoveOn() {
     stove.switchOn(tapHand.get());
     hintState = 1;
-    stove.oilCome(2.0f, [this] { ShowHint(); });
+    stove.oilCome(-1, [this] { ShowHint(); });
+    // Here the bottle's arrival sound is timed by the pan.
+    delayThen(stove.panBack.get(), 2.0f, [] { playEffect("pick_up_item.mp3"); });
 }
 
 void Omlet_S2::PourOil() {
