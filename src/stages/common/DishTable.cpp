@@ -60,6 +60,7 @@ DishTable plateSauceSnacks(int* plateChoice, int* sauceChoice, int* snacksChoice
     t.categories = {plate(plateChoice), sauce(sauceChoice), snacks(snacksChoice)};
     placeButtons(t.categories, {234, 384, 535}, {234, 384, 534});
     t.photoFoodZ = 20;
+    t.foodFirst = true;
     t.tableProps = true;
     t.hitAreaRaise = 30;
     t.eatDrawOrder = {2, 3, 0};

@@ -50,6 +50,7 @@ struct DishTable {
     // Decoration.
     TablePicture food;                  // the dish's own picture, on the scene (local in the plate when foodOnPlate)
     bool foodOnPlate = false;           // the pancakes lie on the plate sprite as its child
+    bool foodFirst = false;             // the food is laid on the table before the snack plate and the bowl
     int photoFoodZ = 0;                 // the food's copy on the photo card
     bool tableProps = false;            // the sauce bowl and the snack plate
     bool interstitialAfterDecoration = true;

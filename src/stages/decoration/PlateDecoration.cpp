@@ -16,8 +16,13 @@ PlateDecorationStage::PlateDecorationStage(const tavolette::DishTable& dish) : t
     decoration.photoNextRestoresSettingTouch = dish.photoNextRestoresSettingTouch;
 }
 
-// The bowl's back and the snacks' plate lie under the items chosen into them, so they come first.
+// The bowl's back and the snacks' plate lie under the items chosen into them, so they come first; the toast
+// and the bacon and ham (drawn above any plate) come before them.
 void PlateDecorationStage::buildScenery() {
+    if (table.foodFirst && !table.foodOnPlate) {
+        const TablePicture& food = table.food;
+        dish = addSprite(food.image, "dish", design(food.position.x, food.position.y), food.z);
+    }
     if (!table.tableProps) return;
     auto prop = [this](const TablePicture& p, const char* name) {
         auto s = addSprite(p.image, name, design(p.position.x, p.position.y), p.z);
@@ -35,7 +40,7 @@ void PlateDecorationStage::buildDish() {
         dish = named(Sprite::create(food.image), "dish");
         dish->setPosition(food.position);
         decorSprites[1]->addChild(dish, food.z);
-    } else {
+    } else if (!dish) {
         dish = addSprite(food.image, "dish", design(food.position.x, food.position.y), food.z);
     }
     if (table.tableProps) {

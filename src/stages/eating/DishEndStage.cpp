@@ -1,5 +1,7 @@
 #include "stages/eating/DishEndStage.h"
 
+#include <vector>
+
 #include "Action.h"
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
@@ -43,11 +45,12 @@ void DishEndStage::celebrate() {
     addChild(levelParticle, values.levelParticleZ);
 }
 
-void DishEndStage::bringNextIn() {
-    nextButton->runAction(act::sequence({
-        act::moveTo(2.0f, design(705, 860)),
-        act::callBack([this] { nextButton->setOpacity(255); }),
-    }));
+void DishEndStage::bringNextIn(std::function<void()> first) {
+    std::vector<ActionPtr> steps;
+    if (first) steps.push_back(act::callBack(std::move(first)));
+    steps.push_back(act::moveTo(2.0f, design(705, 860)));
+    steps.push_back(act::callBack([this] { nextButton->setOpacity(255); }));
+    nextButton->runAction(act::sequence(steps));
 }
 
 void DishEndStage::touchNext(Vec2 at) {

@@ -4,6 +4,7 @@
 // drinking stage both stand on it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "stages/common/StageScene.h"
@@ -21,8 +22,9 @@ protected:
     void addParkedNext();
     // "LevelComplete.mp3" and the completion particle at design (397, 437).
     void celebrate();
-    // Next flies to design (705, 860) in 2.0 s, then can be pressed (255).
-    void bringNextIn();
+    // Next flies to design (705, 860) in 2.0 s, then can be pressed (255). `first`, when given, is Next's
+    // first action, before its flight (the eating stage's end runs from there).
+    void bringNextIn(std::function<void()> first = nullptr);
     // A touch on Next once it can be pressed: tap, bounce, then the way back to the dish list. The first press
     // is the only one: a second finger or a double tap leaves nothing twice.
     void touchNext(eng::Vec2 at);

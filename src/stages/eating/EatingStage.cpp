@@ -108,8 +108,8 @@ void EatingStage::ToolCompleteParticle(Vec2 location) {
     if (biteCount == kPraisedBite) playEffect("delicious.mp3");
     if (biteCount == kBitesToFinish && nextButton->getOpacity() == 254) {
         playEffect("yummy.mp3");
-        LevelComplete();
-        bringNextIn();
+        // The end is Next's own first step: the dish's fanfare, then its flight.
+        bringNextIn([this] { LevelComplete(); });
     }
     toolParticle = named(ParticleEffect::create("biting_1.plist"), "toolParticle");
     toolParticle->setScale(scaleX, scaleY);
