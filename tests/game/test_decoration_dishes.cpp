@@ -228,3 +228,58 @@ TEST(OmeletteDecoration, TheFiveButtonsRiseAndSpreadInOneSecondAndAllFiveAreNeed
     const int chosen[] = {OPLATE, OSOUCE, OSNACKS, OMEAT, OVEG}, expected[] = {4, 4, 6, 4, 2};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(chosen[c], expected[c]) << c + 1;
 }
+
+// The card lies at scale 0 until the camera: its buttons do nothing. Once it is up the row stays locked under it,
+// even when the teaser of a panel opened just before ends; the panel left open still dresses the dish, which
+// completes again and brings Next and the camera back after their flight; the card's menu button goes to the
+// dish list without an ad.
+TEST(DecorationDishes, UnderThePhotoCardOnlyTheOpenPanelDressesAndTheMenuLeavesWithoutAnAd) {
+    // Where the card's menu button stands once the card is up: card-local (184, 0) at 0.7 round the centre.
+    const eng::Vec2 menu{384 + (184 - 384) * 0.7f, 512 - 512 * 0.7f};
+    for (const DishTable* table : tavolette::dishTables()) {
+        const DishTable& t = *table;
+        SCOPED_TRACE(t.decorationScene);
+        Game g({.start = t.decorationScene});
+        if (!hasThumbnails(g, t)) GTEST_SKIP() << t.decorationScene << " has no thumbnails yet";
+        g.run(1.55);
+        g.tap(menu.x, menu.y);
+        decorateAll(g, t);
+        g.tap(menu.x, menu.y);
+        g.run(1.2);
+        EXPECT_EQ(g.scene(), t.decorationScene);
+        EXPECT_EQ(sfx(g, "tap.mp3"), t.categoryCount());  // the category taps only
+
+        // The plate's panel comes down; the camera is pressed before its teaser is over.
+        g.tapNode("categoryButtons[1]");
+        g.run(1.0);
+        g.tapNode("cameraButton");
+        g.run(3.0);
+        EXPECT_EQ(sfx(g, "clock.mp3"), 1);
+        for (int c = 1; c <= t.categoryCount(); ++c) EXPECT_EQ(opacity(g, idx("categoryButtons", c)), 254) << c;
+        EXPECT_EQ(opacity(g, "nextButton"), 254);
+        EXPECT_EQ(opacity(g, "cameraButton"), 254);
+
+        const int again = 8 - itemFor(1) + 2;
+        tapItem(g, 1, again);
+        const std::string plate = eng::format(t.category(1).chosenImage.c_str(), again);
+        EXPECT_EQ(g.node("decorSprites[1]")->imageName(), plate);
+        EXPECT_EQ(g.node("photoDecorSprites[1]")->imageName(), plate);
+        EXPECT_EQ(*t.category(1).choice, again);
+        EXPECT_EQ(opacity(g, "nextButton"), 255);
+        g.run(0.15);
+        EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 2);
+        EXPECT_EQ(opacity(g, "cameraButton"), 254);
+        g.run(2.0);
+        EXPECT_EQ(opacity(g, "cameraButton"), 255);
+        expectAt(g, "nextButton", {705, 860});
+
+        const int taps = sfx(g, "tap.mp3");
+        g.tap(menu.x, menu.y);
+        g.tap(menu.x, menu.y);
+        EXPECT_EQ(sfx(g, "tap.mp3"), taps + 1);
+        g.run(1.3);
+        EXPECT_EQ(g.scene(), "LevelScreen");
+        EXPECT_EQ(count(g.events("scene.replace"), "scene", "LevelScreen"), 1);
+        EXPECT_EQ(g.events("ad.show").size(), 1u);  // the launch's banner only
+    }
+}
