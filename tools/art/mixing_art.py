@@ -181,11 +181,12 @@ def make_sugar():
 def make_milk_layer():
     pic = layer("Pancake1_BowlMilk", "mmk")
     pic.add('<g clip-path="%s">' % inner_clip(pic))
-    pic.add(ell(190, 94, 156, 42, 'fill="%s" %s' % (pic.lin(MILK, MILK_SHADE, 0, 0, 0.3, 1), stroke(3.5))))
+    # A pool lying low in the bowl, so that the heaps poured before and after it still rise out of it.
+    pic.add(ell(190, 106, 148, 32, 'fill="%s" %s' % (pic.lin(MILK, MILK_SHADE, 0, 0, 0.3, 1), stroke(3.5))))
     pic.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (
-        f(110), f(96), f(190), f(114), f(276), f(94), MILK_SHADE))
-    pic.add(ell(130, 76, 44, 9, 'fill="%s" opacity="0.9" transform="rotate(-6 130 76)"' % WHITE))
-    pic.add('<circle cx="188" cy="72" r="4" fill="%s"/>' % WHITE)
+        f(116), f(110), f(190), f(126), f(270), f(108), MILK_SHADE))
+    pic.add(ell(132, 94, 38, 7, 'fill="%s" opacity="0.9" transform="rotate(-6 132 94)"' % WHITE))
+    pic.add('<circle cx="196" cy="90" r="4" fill="%s"/>' % WHITE)
     pic.add('</g>')
     write(OUT, pic)
 
