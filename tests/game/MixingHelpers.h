@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Harness.h"
@@ -52,6 +53,57 @@ inline void stirInBowl(Game& g, int n) {
 // `n` moves of finger 0 well clear of the bowl.
 inline void stirOutside(Game& g, int n) {
     for (int i = 0; i < n; ++i) g.move(650 + float(i % 5), 900);
+}
+
+// One shaking pour: the item, its tipped picture and where that starts, the loop it plays, the layer it reveals
+// (faded in, or grown from nothing), its particles and what comes next.
+struct PourCase {
+    const char* item;
+    const char* pourSprite;
+    float x, y;
+    const char* loop;
+    const char* layer;
+    bool grows;
+    const char* particle;
+    const char* next;
+};
+
+inline bool near(const eng::Node* n, float x, float y, float tolerance) {
+    return n && std::abs(n->getPositionX() - x) < tolerance && std::abs(n->getPositionY() - y) < tolerance;
+}
+
+// Waits for the item, carries it into the bowl and follows its pour to the end: the tipped picture at its start
+// with the loop going, the layer after half a second, everything parked and silenced at 2 s, the item sliding
+// out from (430, 600) to (2430, 600) and the next item coming.
+inline void expectShakingPour(Game& g, const PourCase& c) {
+    ASSERT_TRUE(waitReady(g, c.item));
+    const eng::Vec2 from = g.centre(c.item), bowl = g.centre("bowlBack");
+    const size_t stops = g.events("sfx.stopall").size();
+    g.down(from.x, from.y);
+    g.move(bowl.x, bowl.y);
+    const double dropped = g.time();
+    EXPECT_TRUE(near(g.node(c.item), 10000, 100000, 0.5f));
+    g.frames(1);
+    EXPECT_TRUE(near(g.node(c.pourSprite), c.x, c.y, 1.0f));
+    const auto plays = g.events("sfx.play");
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.back()["file"], c.loop);
+    EXPECT_EQ(plays.back()["loop"], true);
+    g.up(bowl.x, bowl.y);
+    g.run(0.6);
+    EXPECT_TRUE(g.node(c.layer)->isVisible());
+    g.run(0.8);
+    if (c.grows) EXPECT_FLOAT_EQ(g.node(c.layer)->getScaleX(), 1.0f);
+    else EXPECT_EQ(g.node(c.layer)->getOpacity(), 255);
+    EXPECT_TRUE(g.node(c.particle)->isVisible());
+    while (g.time() < dropped + 2.05) g.frames(1);
+    EXPECT_TRUE(near(g.node(c.pourSprite), 10000, 10000, 0.5f));
+    EXPECT_FALSE(g.node(c.particle)->isVisible());
+    EXPECT_GT(g.events("sfx.stopall").size(), stops);
+    EXPECT_LT(std::abs(g.node(c.item)->getPositionY() - 600), 60);
+    while (g.time() < dropped + 4.1) g.frames(1);
+    EXPECT_TRUE(near(g.node(c.item), 2430, 600, 0.5f));
+    EXPECT_TRUE(waitReady(g, c.next, 4));
 }
 
 }  // namespace tavolette::test::mixing

@@ -139,3 +139,17 @@ TEST(OmeletteMixing, StirringPutsTheWhiteBehindAndEndsWithWellDoneBeforeTheFanfa
     EXPECT_EQ(count(g->events("ad.show"), "placement", "gameover"), 1);
     EXPECT_EQ(count(g->events("scene.replace"), "scene", "Omlet_S2"), 1);
 }
+
+TEST(OmeletteMixing, PepperAndSaltAreShakenInOneAfterTheOther) {
+    auto g = startOmelette();
+    for (const char* e : {"plateEggA", "plateEggB", "plateEggC"}) intoBowl(*g, e, "eggPlate");
+    const std::vector<PourCase> shakers = {
+        {"pepperShaker", "pepperPouring", 430, 600, "snd_Suger.mp3", "bowlPepper", false, "pepperParticle",
+         "saltShaker"},
+        {"saltShaker", "saltPouring", 430, 600, "snd_Suger.mp3", "bowlSalt", false, "saltParticle", "stirrer"},
+    };
+    for (const PourCase& c : shakers) {
+        SCOPED_TRACE(c.item);
+        ASSERT_NO_FATAL_FAILURE(expectShakingPour(*g, c));
+    }
+}

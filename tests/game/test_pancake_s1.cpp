@@ -322,3 +322,31 @@ TEST(PancakeBatter, NextShowsTheInterstitialAndOpensTheFryingStage) {
     EXPECT_EQ(count(g->events("scene.replace"), "scene", "Pancake_S2"), 1);
     EXPECT_EQ(g->events("scene.replace").size(), 1u);
 }
+
+TEST(PancakeBatter, EachPacketPoursFromItsOwnPlaceWithItsOwnLoopAndRevealsItsLayer) {
+    auto g = startPancake();
+    const PourCase flour{"flourPacket", "flourPouring", 430, 600, "snd_flour.mp3", "bowlFlour", false,
+                         "flourParticle", "milkPacket"};
+    const PourCase powder{"powderPacket", "powderPouring", 390, 620, "snd_flour.mp3", "bowlPowder", false,
+                          "powderParticle", "sugarPlate"};
+    const PourCase sugar{"sugarPlate", "sugarPouring", 490, 600, "snd_Suger.mp3", "bowlSugar", true,
+                         "sugarParticle", "eggPlate"};
+    const PourCase salt{"saltShaker", "saltPouring", 430, 600, "snd_Suger.mp3", "bowlSalt", false,
+                        "saltParticle", "stirrer"};
+    {
+        SCOPED_TRACE("flour");
+        ASSERT_NO_FATAL_FAILURE(expectShakingPour(*g, flour));
+    }
+    intoBowl(*g, "milkPacket");
+    for (const PourCase* c : {&powder, &sugar}) {
+        SCOPED_TRACE(c->item);
+        ASSERT_NO_FATAL_FAILURE(expectShakingPour(*g, *c));
+    }
+    // The sugar dish leaves with a smaller heap; the heap on the tipped dish shrank while it poured.
+    EXPECT_FLOAT_EQ(g->node("sugarHeap")->getScaleX(), 0.7f);
+    EXPECT_FLOAT_EQ(g->node("pouringSugarHeap")->getScaleX(), 0.7f);
+    intoBowl(*g, "plateEggRight", "eggPlate");
+    intoBowl(*g, "plateEggLeft");
+    SCOPED_TRACE("salt");
+    expectShakingPour(*g, salt);
+}

@@ -45,6 +45,16 @@ TEST(OmelettePlaythrough, FromLaunchBackToTheDishList) {
     const std::vector<std::string> scenes = {"Loading",  "MainScreen", "LevelScreen", "Loading",    "Omlet_S1",
                                              "Omlet_S2", "Omlet_S3",   "Omlet_S4",    "LevelScreen"};
     EXPECT_EQ(field(events, "scene.run", "scene"), scenes);
+    // The eggs are beaten before Next leaves the bowl: the stage's praise and fanfare play while it runs.
+    std::vector<std::string> mixingEnd;
+    std::string running;
+    for (auto& e : events) {
+        if (e["ev"] == "scene.run") running = e["scene"].get<std::string>();
+        if (running == "Omlet_S1" && e["ev"] == "sfx.play" &&
+            (e["file"] == "well_done.mp3" || e["file"] == "LevelComplete.mp3"))
+            mixingEnd.push_back(e["file"].get<std::string>());
+    }
+    EXPECT_EQ(mixingEnd, (std::vector<std::string>{"well_done.mp3", "LevelComplete.mp3"}));
     // The banner at start-up and on the title screen; the interstitial on choosing the dish, after mixing and
     // after decorating (none between the cooking stages); the rewarded video on the way back.
     const std::vector<std::string> ads = {"home", "home", "gameover", "gameover", "gameover", "rewarded"};
