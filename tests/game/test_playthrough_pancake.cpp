@@ -48,6 +48,14 @@ TEST(PancakePlaythrough, FromLaunchBackToTheDishList) {
     const std::vector<std::string> scenes = {"Loading",    "MainScreen", "LevelScreen", "Loading",   "Pancake_S1",
                                              "Pancake_S2", "Pancake_S3", "Pancake_S4",  "LevelScreen"};
     EXPECT_EQ(field(events, "scene.run", "scene"), scenes);
+    // The batter is finished before Next leaves it: the stage's own fanfare plays while it runs.
+    bool batterFinished = false;
+    std::string running;
+    for (auto& e : events) {
+        if (e["ev"] == "scene.run") running = e["scene"].get<std::string>();
+        if (running == "Pancake_S1" && e["ev"] == "sfx.play" && e["file"] == "LevelComplete.mp3") batterFinished = true;
+    }
+    EXPECT_TRUE(batterFinished) << "Pancake_S1 was left without playing LevelComplete.mp3";
     // The banner at start-up and on the title screen; the interstitial on choosing the dish, after the batter and
     // after decorating (none after the frying); the rewarded video on the way back.
     const std::vector<std::string> ads = {"home", "home", "gameover", "gameover", "gameover", "rewarded"};
