@@ -238,8 +238,12 @@ TEST(BaconHamFrying, TheTongsFlipEachStripInTurnThenServeThemWithoutAHint) {
         g->dragNode("flipTongs", "panZone", 0.1);
         EXPECT_FALSE(shown(*g, nth("panBacon", k))) << k;
         EXPECT_TRUE(shown(*g, "flipTongsBacon"));
+        // Each strip is lifted fried side up, as it lay in the pan, and shows its other side once turned.
+        EXPECT_EQ(picture(*g, "flipTongsBacon"), "BH_bacon_ani4.png") << k;
         EXPECT_FALSE(shown(*g, "hintHand"));
-        g->run(1.95);
+        g->run(1.0);
+        EXPECT_EQ(picture(*g, "flipTongsBacon"), "BH_bacon_ani2.png") << k;
+        g->run(0.95);
         EXPECT_TRUE(shown(*g, nth("panBacon", k))) << k;
     }
     g->run(0.2);
@@ -295,6 +299,8 @@ TEST(BaconHamFrying, HamSlicesComeInTheirOrderWhereverThePlateIsTouched) {
         EXPECT_TRUE(shown(*g, nth("servedHam", k)));
         g->run(2.5);
         EXPECT_TRUE(at(g->node("serveTongs"), 2581, 659));
+        // The hand points from the ham plate to the pan again while slices are left.
+        EXPECT_EQ(shown(*g, "hintHand"), k < 3) << k;
     }
     EXPECT_FALSE(shown(*g, "hintHand"));
     EXPECT_EQ(opacity(*g, "stoveKnob"), 253);

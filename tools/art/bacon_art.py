@@ -52,13 +52,14 @@ def polyline_path(points, closed=True):
 
 BACON_W, BACON_H = 172, 34
 
-# (lean, lean shade, fat, crisp edge) for raw, frying, nearly done, fried. The fried strip has the
-# colours of the served bacon on the decorated plate.
+# (lean, lean shade, fat, crisp edge) for raw, frying, nearly done, fried: pink lean and white fat
+# going to a deep brick red with golden fat and toasted edges, so a fried strip reads as fried even
+# small, on the tongs and on the serving plate.
 BACON_COLOURS = [
     ("#f27d80", "#d95f66", "#fff1ea", "#f7b7b0"),
-    ("#e8675f", "#c9504d", "#ffe6d2", "#e9926e"),
-    ("#dd5a4f", "#bb4239", "#ffdcc2", "#d47a48"),
-    ("#d24b3f", "#b03a2e", "#ffd3a8", "#c9772e"),
+    ("#e5645a", "#c64d47", "#ffe3c6", "#e9926e"),
+    ("#d35240", "#ad3c2e", "#ffd49c", "#cf7a3a"),
+    ("#c4452f", "#9c3322", "#f9c67c", "#b5652a"),
 ]
 
 

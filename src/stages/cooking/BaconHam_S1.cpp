@@ -310,7 +310,9 @@ void BaconHam_S1::FlipBacon() {
         act::delay(1.0f),
         act::place(design(438, 528)),
     }));
-    // The strip flipped is always the next in turn, wherever in the pan the tongs came down.
+    // The strip flipped is always the next in turn, wherever in the pan the tongs came down. It is lifted
+    // fried side up, as it lies in the pan, whatever side the last strip showed when it was put back.
+    flipTongsBacon->setTexture("BH_bacon_ani4.png");
     flipTongsBacon->runAction(act::sequence({
         act::callBack([this] {
             flipTongsBacon->setVisible(true);
