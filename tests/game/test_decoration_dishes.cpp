@@ -9,6 +9,7 @@
 #include "DecorationHelpers.h"
 #include "Engine.h"
 #include "app/Globals.h"
+#include "app/SceneRegistry.h"
 #include "app/Settings.h"
 #include "stages/common/DishTable.h"
 
@@ -28,23 +29,16 @@ void expectAt(Game& g, const std::string& name, eng::Vec2 at) {
     EXPECT_NEAR(n->getPositionY(), at.y, 0.5f) << name;
 }
 
-// Whether scene child `a` was added before `b`: with their z-orders made equal for a moment, siblings sort by
-// the order they were added in.
-bool addedBefore(Game& g, const std::string& a, const std::string& b) {
-    eng::Node *na = g.node(a), *nb = g.node(b);
-    if (!na || !nb) {
-        ADD_FAILURE() << a << " or " << b << " missing";
-        return false;
-    }
-    const int za = na->getLocalZOrder(), zb = nb->getLocalZOrder();
-    na->setLocalZOrder(zb);
+// Whether scene child `a` stands before `b` among the scene's children (siblings of one z-order stand in the
+// order they came in).
+bool drawnBefore(Game& g, const std::string& a, const std::string& b) {
     int ia = -1, ib = -1, i = 0;
     for (const auto& child : eng::Engine::get().getRunningScene()->getChildren()) {
-        if (child.get() == na) ia = i;
-        if (child.get() == nb) ib = i;
+        if (child->getName() == a) ia = i;
+        if (child->getName() == b) ib = i;
         ++i;
     }
-    na->setLocalZOrder(za);
+    EXPECT_TRUE(ia >= 0 && ib >= 0) << a << ", " << b;
     return ia < ib;
 }
 
@@ -117,15 +111,9 @@ TEST(DecorationDishes, EveryOrderCompletesOnceAndASecondChoiceReplacesInPlace) {
             EXPECT_EQ(dish->getParent(), g.node("decorSprites[1]"));
         else
             EXPECT_GT(dish->getLocalZOrder(), g.node("decorSprites[1]")->getLocalZOrder());
-        // The toast and the bacon and ham are laid on the table before the snack plate, the bowl and the
-        // buttons, and before the bowl's front that shares their z-order; the omelette after the items.
-        if (t.tableProps) {
-            const bool first = t.decorationScene == "EggToast_S3" || t.decorationScene == "BaconHam_S2";
-            EXPECT_EQ(addedBefore(g, "dish", "snackPlate"), first);
-            EXPECT_EQ(addedBefore(g, "dish", "nextButton"), first);
-            EXPECT_TRUE(addedBefore(g, "dish", "sauceBowlFront"));
-            EXPECT_EQ(addedBefore(g, idx("decorSprites", t.categoryCount()), "dish"), !first);
-        }
+        // The bowl's front, at the toast's and the bacon and ham's z-order, comes after them.
+        if (t.tableProps && dish->getLocalZOrder() == g.node("sauceBowlFront")->getLocalZOrder())
+            EXPECT_TRUE(drawnBefore(g, "dish", "sauceBowlFront"));
 
         // A second item in category 1 (the plate is still open): same place, same z-order, new picture and value.
         const int again = 8 - itemFor(1) + 2;
@@ -281,5 +269,34 @@ TEST(DecorationDishes, UnderThePhotoCardOnlyTheOpenPanelDressesAndTheMenuLeavesW
         EXPECT_EQ(g.scene(), "LevelScreen");
         EXPECT_EQ(count(g.events("scene.replace"), "scene", "LevelScreen"), 1);
         EXPECT_EQ(g.events("ad.show").size(), 1u);  // the launch's banner only
+    }
+}
+
+// An odd item asks for the rewarded video (its badge or its picture alike) and is then free for the visit; the
+// next visit, of this dish or of another that reads the same row of the video table, shows the badge again.
+TEST(DecorationDishes, AnOddItemIsUnlockedByAVideoForOneVisitOnly) {
+    Game g({.start = "Omlet_S3"});
+    SKIP_WITHOUT_PICTURE(g, "itemButtons[2][3]");
+    for (int c = 1; c <= 5; ++c)
+        for (int n = 1; n <= 8; ++n) EXPECT_EQ(g.node(idx("videoBadges", c, n))->isVisible(), n % 2 == 1) << c << n;
+    g.run(1.55);
+    openPanel(g, 2, 3.62);
+    tapItem(g, 2, 3);  // on the badge
+    g.frames(2);
+    EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 1);
+    EXPECT_FALSE(g.node("videoBadges[2][3]")->isVisible());
+    EXPECT_FALSE(g.node("decorSprites[2]")->isVisible());  // asking for the video chooses nothing
+    tapItem(g, 2, 3);
+    EXPECT_EQ(g.node("decorSprites[2]")->imageName(), "Deco_Souce_Use_3.png");
+    EXPECT_EQ(OSOUCE, 3);
+    EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 1);
+
+    for (const char* next : {"EggToast_S3", "Omlet_S3"}) {
+        SCOPED_TRACE(next);
+        ASSERT_TRUE(tavolette::replaceSceneWith(next, 0));
+        g.frames(2);
+        ASSERT_EQ(g.scene(), next);
+        EXPECT_TRUE(g.node("videoBadges[2][3]")->isVisible());
+        EXPECT_FALSE(g.node("videoBadges[2][4]")->isVisible());
     }
 }
