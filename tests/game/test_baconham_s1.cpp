@@ -311,31 +311,39 @@ TEST(BaconHamFrying, HamTongsLetGoOutsideThePanFollowTheNextMovingFinger) {
     auto g = startBaconHam();
     upToTheHam(*g);
     g->dragNode("hamPlate", "panZone", 0.2);
-    waitForMarker(*g, "flipTongs", 253);
+    // Both pairs of tongs in their second job: let go away from the pan they stay where they are, busy, and
+    // jump under the next finger that moves, wherever it started; over the pan they do their job.
+    struct Case {
+        const char* tongs;
+        const char* held;  // what they show once dropped over the pan
+    };
+    for (const Case c : {Case{"flipTongs", "flipTongsHam"}, Case{"serveTongs", "serveTongsHam"}}) {
+        SCOPED_TRACE(c.tongs);
+        waitForMarker(*g, c.tongs, 253);
+        const eng::Vec2 tongs = g->centre(c.tongs);
+        g->down(tongs.x, tongs.y);
+        g->move(680, 930);
+        g->up(680, 930);
+        g->run(1.0);
+        EXPECT_TRUE(at(g->node(c.tongs), 680, 930));  // not sent back
+        EXPECT_EQ(opacity(*g, c.tongs), 254);
+        EXPECT_TRUE(shown(*g, "panHam"));
 
-    const eng::Vec2 tongs = g->centre("flipTongs");
-    g->down(tongs.x, tongs.y);
-    g->move(680, 930);
-    g->up(680, 930);
-    g->run(1.0);
-    EXPECT_TRUE(at(g->node("flipTongs"), 680, 930));  // not sent back
-    EXPECT_EQ(opacity(*g, "flipTongs"), 254);
-    EXPECT_TRUE(shown(*g, "panHam"));
-
-    // Another finger, somewhere else: the tongs jump under it when it moves, and drop over the pan.
-    g->down(100, 800, 3);
-    EXPECT_TRUE(at(g->node("flipTongs"), 680, 930));
-    g->move(120, 820, 3);
-    EXPECT_TRUE(at(g->node("flipTongs"), 120, 820));
-    EXPECT_FALSE(shown(*g, "flipTongsHam"));
-    const eng::Vec2 pan = g->centre("panZone");
-    g->move(pan.x, pan.y, 3);
-    EXPECT_TRUE(shown(*g, "flipTongsHam"));
-    EXPECT_FALSE(shown(*g, "panHam"));
-    g->up(pan.x, pan.y, 3);
-    g->run(1.5);
-    EXPECT_TRUE(shown(*g, "panHam"));
-    EXPECT_EQ(picture(*g, "flipTongsHam"), "BH_ham_ani1.png");
+        g->down(100, 800, 3);
+        EXPECT_TRUE(at(g->node(c.tongs), 680, 930));
+        g->move(120, 820, 3);
+        EXPECT_TRUE(at(g->node(c.tongs), 120, 820));
+        EXPECT_FALSE(shown(*g, c.held));
+        const eng::Vec2 pan = g->centre("panZone");
+        g->move(pan.x, pan.y, 3);
+        g->up(pan.x, pan.y, 3);
+        g->run(1.05);  // the flip lifts the slice at once; the serving tongs reach it after 1 s
+        EXPECT_TRUE(shown(*g, c.held));
+        EXPECT_FALSE(shown(*g, "panHam"));
+    }
+    EXPECT_EQ(picture(*g, "flipTongsHam"), "BH_ham_ani1.png");  // turned over, the raw side up
+    g->run(4.0);
+    EXPECT_TRUE(shown(*g, "servedHam[1]"));
 }
 
 TEST(BaconHamFrying, TheStoveGoesOffAfterTheThirdSliceAndNextLeavesWithoutAnAd) {
