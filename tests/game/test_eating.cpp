@@ -106,6 +106,12 @@ TEST(Eating, TenQuickBitesOnOneSpotFinishAndNextWaitsForItsArrival) {
         EXPECT_EQ(alphaAt(g, spot), 0);
         g.frames(1);
         EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
+        // The tenth bite praises and chews; the fanfare is Next's first step, after the chewing.
+        std::vector<std::string> lastSounds;
+        for (const auto& e : g.events("sfx.play")) lastSounds.push_back(e["file"].get<std::string>());
+        ASSERT_GE(lastSounds.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(lastSounds.end() - 3, lastSounds.end()),
+                  (std::vector<std::string>{"yummy.mp3", "eating.mp3", "LevelComplete.mp3"}));
         EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 0);
 
         // Next is on its way: pressing it does nothing.
