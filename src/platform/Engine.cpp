@@ -73,6 +73,7 @@ void Engine::reset() {
     framesAtInterval_ = 0;
     fadeStart_ = fadeLength_ = fadeElapsed_ = 0;
     updating_ = false;
+    sceneDiscarded_ = false;
     dumpGlobals_ = nullptr;
     rng_.seed(1);
 }
@@ -111,6 +112,7 @@ void Engine::startScene(const ScenePtr& s) { s->setRunning(true); }
 
 void Engine::discardScene(ScenePtr s) {
     if (!s) return;
+    sceneDiscarded_ = true;
     s->setRunning(false);
     s->releaseTree();
     retired_.push_back(std::move(s));
@@ -273,6 +275,12 @@ void Engine::tick() {
     std::vector<NodePtr> retired;
     retired.swap(retired_);
     retired.clear();
+}
+
+bool Engine::takeSceneGone() {
+    const bool gone = sceneDiscarded_;
+    sceneDiscarded_ = false;
+    return gone;
 }
 
 namespace {

@@ -89,6 +89,9 @@ public:
     // Runs one frame (steps 1..4 above); the host draws afterwards.
     void tick();
     void draw(Renderer& r);
+    // Whether a scene has been discarded (with its nodes) since the last call: the windowed host then lets go
+    // of the pictures nothing shows any more, in the frame's spare time.
+    bool takeSceneGone();
     // Clears to `background` and draws the frame, leaving out what a full-screen opaque picture hides (the
     // clear included): what the window and screenshots show.
     void drawFrame(Renderer& r, Color4B background);
@@ -156,6 +159,7 @@ private:
     double timeBase_ = 0;          // game time when the frame interval was last set
     uint64_t framesAtInterval_ = 0;  // frames since then (time = base + frames * interval, without drift)
     bool updating_ = false;
+    bool sceneDiscarded_ = false;  // see takeSceneGone
     std::vector<Node*> order_;                 // reused every frame: the running nodes in tree order
     std::vector<std::weak_ptr<Node>> late_;    // nodes given actions mid-update by others
 };

@@ -216,7 +216,9 @@ int runHost(Application& app, const HostConfig& config) {
                 const Uint64 t4 = SDL_GetPerformanceCounter();
                 stats.add(seconds(t2 - t0) + seconds(t4 - t3), seconds(t1 - t0), seconds(t4 - t3));
                 if (stats.frames == 1) stats.firstPresent = wallClock();
-                stats.addBusy(seconds(t4 - t0));
+                // After a scene change, out of the frame: the pictures only the old scene showed are let go.
+                if (engine.takeSceneGone()) engine.textures().releaseUnused();
+                stats.addBusy(seconds(SDL_GetPerformanceCounter() - t0));
             }
             const Uint64 step = static_cast<Uint64>(interval * static_cast<double>(freq));
             next += step;

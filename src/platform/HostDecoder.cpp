@@ -31,10 +31,20 @@ void Prefetch::start(const std::string& dir) {
 #ifdef __EMSCRIPTEN__
     return;  // step() decodes on the main thread
 #endif
+    Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
     worker_ = std::thread([this] { decodeAll(); });
 }
 
+void Prefetch::want(const std::string& file) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wanted_.push_back(file);
+    }
+    wake_.notify_all();
+}
+
 void Prefetch::stop() {
+    if (worker_.joinable()) Engine::get().textures().onUndecoded = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -81,8 +91,8 @@ bool Prefetch::step(Renderer& r) {
         if (!ready_.empty()) {
             item = std::move(ready_.front());
             ready_.pop_front();
-        } else if (finished_ || images_.empty()) {
-            imagesDone_ = true;
+        } else if (images_.empty()) {
+            imagesDone_ = true;  // (with a worker, pictures a scene asks for keep coming until the end)
         }
     }
     if (item.second) {
@@ -99,27 +109,41 @@ bool Prefetch::step(Renderer& r) {
 }
 
 void Prefetch::decodeAll() {
-    size_t decoded = 0;
-    for (const auto& name : images_) {
+    size_t decoded = 0, next = 0;
+    std::vector<std::string> done;  // decoded ahead already (sorted)
+    for (;;) {
+        std::string name;
+        bool asked = false;
         {
-            // A few pictures ahead at most: the frame loop takes them as it has time.
+            // A few pictures ready at most: the frame loop takes them as it has time. Then what a scene has asked
+            // for, then the rest of the pack while the budget lasts; then wait for the next scene.
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || ready_.size() < 4; });
+            wake_.wait(lock, [&] {
+                return stopping_ ||
+                       (ready_.size() < 4 && (!wanted_.empty() || (next < images_.size() && decoded <= kBudget)));
+            });
             if (stopping_) break;
+            if (!wanted_.empty()) {
+                name = std::move(wanted_.front());
+                wanted_.pop_front();
+                asked = true;
+            } else {
+                name = images_[next++];
+                if (next == images_.size() || decoded > kBudget) finished_ = true;
+            }
         }
+        if (!asked && std::binary_search(done.begin(), done.end(), name)) continue;
         SDL_Surface* rgba = nullptr;
         if (SDL_Surface* loaded = IMG_Load((dir_ + "/" + name).c_str())) {
             rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(loaded);
         }
         if (!rgba) continue;  // the game's own load reports it
-        decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
+        if (!asked) decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
+        done.insert(std::upper_bound(done.begin(), done.end(), name), name);
         std::lock_guard<std::mutex> lock(mutex_);
         ready_.emplace_back(name, rgba);
-        if (decoded > kBudget) break;  // a very large pack: the rest loads as the game asks for it
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_ = true;
 }
 
 }  // namespace eng::host

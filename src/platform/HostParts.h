@@ -75,8 +75,9 @@ private:
 // ---- the background decoder (HostDecoder.cpp)
 // Decoding a picture takes up to 20 ms and a new scene asks for dozens at once. A windowed run therefore
 // decodes the pack's pictures ahead on a worker thread; the frame loop hands them to the texture cache (and
-// makes their GPU copies) and decodes the short sounds, in the time left over in each frame. The caches keep
-// whatever was used anyway, so this only reaches that size sooner. Headless runs skip it.
+// makes their GPU copies) and decodes the short sounds, in the time left over in each frame. Pictures a new
+// scene asks for come first (a scene change's fade shows the old scene for half a second, time enough to decode
+// the new one's); the rest of the pack is decoded ahead within a budget. Headless runs skip it.
 class Prefetch {
 public:
     ~Prefetch() { stop(); }
@@ -87,8 +88,10 @@ public:
     bool step(Renderer& r);
 
 private:
-    static constexpr size_t kBudget = size_t(384) << 20;  // bytes of decoded pictures at most
+    static constexpr size_t kBudget = size_t(8) << 20;  // bytes of pictures decoded ahead, not asked for yet
     void decodeAll();
+    void want(const std::string& file);  // a picture the game has just asked for: decoded first
+    std::deque<std::string> wanted_;
 
     std::string dir_;
     std::vector<std::string> images_, sounds_;

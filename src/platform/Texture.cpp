@@ -85,11 +85,21 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (tex) {
         tex->file = file;
         tex->path = path;
+        tex->asked = true;
     }
     // A missing file is remembered too, so it is reported once and not looked for again.
     cache_[file] = tex;
     if (!tex) services::trace().event("asset.missing", {{"file", file}});
+    else if (!tex->surface && onUndecoded) onUndecoded(file);
     return tex;
+}
+
+void TextureCache::releaseUnused() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        const auto& tex = it->second;
+        if (tex && tex->asked && tex.use_count() == 1) it = cache_.erase(it);
+        else ++it;
+    }
 }
 
 void TextureCache::dropGpuCopies() {
@@ -117,6 +127,7 @@ void TextureCache::adopt(const std::string& file, SDL_Surface* rgba) {
     if (it != cache_.end()) {
         // Known already: the decoded pixels are taken only if it has none yet.
         Texture* tex = it->second.get();
+        if (tex) tex->asked = true;  // decoded because the game wanted it
         if (tex && !tex->surface && !tex->texture && !tex->decodeFailed) tex->surface = rgba;
         else SDL_FreeSurface(rgba);
         return;

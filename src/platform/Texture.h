@@ -5,6 +5,7 @@
 // screenshot, a render target), so a headless run that takes no screenshot decodes hardly any.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct Texture {
     int opaque = -1;                 // every pixel fully opaque: 1 yes, 0 no, -1 not looked at yet
     bool decodeFailed = false;       // the file's pixels could not be read: not tried again
     bool keepPixels = false;         // drawn offscreen (render targets), where renderer copies come and go
+    bool asked = false;              // the game asked for it (not only decoded ahead)
     ~Texture();
     // The pixels, decoded from `path` the first time they are needed; null when they cannot be had.
     SDL_Surface* pixels();
@@ -44,6 +46,13 @@ public:
     void adopt(const std::string& file, SDL_Surface* rgba);
     // Whether the pixels of `file` are decoded already (nothing to decode ahead).
     bool hasPixels(const std::string& file) const;
+    // Forgets the pictures the game asked for that nothing holds any more (the windowed host calls this once
+    // the scene that used them is gone); pictures decoded ahead and not yet asked for stay, and missing files
+    // stay remembered.
+    void releaseUnused();
+    // Called on the main thread with a file whose pixels are wanted soon (a picture just asked for, known by
+    // its size only): the windowed host's decoder decodes those first.
+    std::function<void(const std::string& file)> onUndecoded;
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;

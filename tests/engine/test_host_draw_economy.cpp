@@ -7,6 +7,7 @@
 
 #include "Renderer.h"
 #include "Texture.h"
+#include "Trace.h"
 #include "test_widgets_util.h"
 
 using namespace eng;
@@ -97,4 +98,26 @@ TEST_F(DrawEconomyTest, TheWindowsRendererLetsThePixelsGoOnceItHoldsItsCopy) {
     // A new renderer decodes the picture again for its own copy.
     Engine::get().textures().dropGpuCopies();
     EXPECT_NE(t->pixels(), nullptr);
+}
+
+// After a scene change the windowed host lets go of the pictures nothing holds; those decoded ahead and not
+// yet asked for, and the memory of missing files, stay.
+TEST_F(DrawEconomyTest, PicturesNothingHoldsAreLetGoAfterASceneChange) {
+    auto& cache = Engine::get().textures();
+    auto held = add("top.png", 300, 300, 0);
+    const std::weak_ptr<Texture> dropped = Sprite::create("under.png")->getTexture();
+    cache.adopt("parked.png", SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32));
+    const std::weak_ptr<Texture> ahead = cache.get("parked.png");
+    cache.get("nowhere.png");
+    Engine::get().runWithScene(Scene::create());  // the old scene goes; `held` still holds its picture
+    Engine::get().tick();
+    EXPECT_TRUE(Engine::get().takeSceneGone());
+    EXPECT_FALSE(Engine::get().takeSceneGone());
+    const Texture* kept = held->getTexture().get();
+    cache.releaseUnused();
+    EXPECT_EQ(cache.get("top.png").get(), kept);
+    EXPECT_FALSE(ahead.expired());
+    EXPECT_TRUE(dropped.expired());  // let go: read afresh when asked for again
+    cache.get("nowhere.png");
+    EXPECT_EQ(Engine::get().trace().eventsOf("asset.missing").size(), 1u);
 }
