@@ -29,16 +29,23 @@ void expectAt(Game& g, const std::string& name, eng::Vec2 at) {
     EXPECT_NEAR(n->getPositionY(), at.y, 0.5f) << name;
 }
 
-// Whether scene child `a` stands before `b` among the scene's children (siblings of one z-order stand in the
-// order they came in).
-bool drawnBefore(Game& g, const std::string& a, const std::string& b) {
+// Whether scene child `a` was added before `b`: with their z-orders made equal for a moment, siblings sort by
+// the order they were added in.
+bool addedBefore(Game& g, const std::string& a, const std::string& b) {
+    eng::Node *na = g.node(a), *nb = g.node(b);
+    if (!na || !nb) {
+        ADD_FAILURE() << a << " or " << b << " missing";
+        return false;
+    }
+    const int za = na->getLocalZOrder(), zb = nb->getLocalZOrder();
+    na->setLocalZOrder(zb);
     int ia = -1, ib = -1, i = 0;
     for (const auto& child : eng::Engine::get().getRunningScene()->getChildren()) {
-        if (child->getName() == a) ia = i;
-        if (child->getName() == b) ib = i;
+        if (child.get() == na) ia = i;
+        if (child.get() == nb) ib = i;
         ++i;
     }
-    EXPECT_TRUE(ia >= 0 && ib >= 0) << a << ", " << b;
+    na->setLocalZOrder(za);
     return ia < ib;
 }
 
@@ -111,9 +118,15 @@ TEST(DecorationDishes, EveryOrderCompletesOnceAndASecondChoiceReplacesInPlace) {
             EXPECT_EQ(dish->getParent(), g.node("decorSprites[1]"));
         else
             EXPECT_GT(dish->getLocalZOrder(), g.node("decorSprites[1]")->getLocalZOrder());
-        // The bowl's front, at the toast's and the bacon and ham's z-order, comes after them.
-        if (t.tableProps && dish->getLocalZOrder() == g.node("sauceBowlFront")->getLocalZOrder())
-            EXPECT_TRUE(drawnBefore(g, "dish", "sauceBowlFront"));
+        // The toast and the bacon and ham are laid on the table before the snack plate, the bowl and the
+        // buttons, and before the bowl's front that shares their z-order; the omelette after the items.
+        if (t.tableProps) {
+            const bool first = t.decorationScene == "EggToast_S3" || t.decorationScene == "BaconHam_S2";
+            EXPECT_EQ(addedBefore(g, "dish", "snackPlate"), first);
+            EXPECT_EQ(addedBefore(g, "dish", "nextButton"), first);
+            EXPECT_TRUE(addedBefore(g, "dish", "sauceBowlFront"));
+            EXPECT_EQ(addedBefore(g, idx("decorSprites", t.categoryCount()), "dish"), !first);
+        }
 
         // A second item in category 1 (the plate is still open): same place, same z-order, new picture and value.
         const int again = 8 - itemFor(1) + 2;

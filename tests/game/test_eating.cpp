@@ -50,6 +50,23 @@ int crumbs(Game& g) {
     return n;
 }
 
+// Whether the completion particle was added after the last bite's crumbs: the end runs as Next's first step,
+// after the bite that brought it has crumbled.
+bool fanfareAfterCrumbs(Game& g) {
+    eng::Node* level = g.node("levelParticle");
+    if (!level) return false;
+    const int z = level->getLocalZOrder();
+    level->setLocalZOrder(100);  // the crumbs' z-order: siblings of one z-order stand in the order they came
+    int lastCrumbs = -1, fanfare = -1, i = 0;
+    for (auto& child : eng::Engine::get().getRunningScene()->getChildren()) {
+        if (child->getName() == "toolParticle") lastCrumbs = i;
+        if (child.get() == level) fanfare = i;
+        ++i;
+    }
+    level->setLocalZOrder(z);
+    return lastCrumbs >= 0 && fanfare > lastCrumbs;
+}
+
 bool hasPictures(Game& g) {
     for (const char* n : {"foodSprites[1]", "plateHitArea"})
         if (!g.node(n) || g.node(n)->getContentSize().width == 0) return false;
