@@ -14,9 +14,6 @@ using tavolette::named;
 using tavolette::playEffect;
 
 namespace {
-ActionPtr pulseForever(float sx, float sy) {
-    return act::repeatForever(act::sequence({act::scaleTo(1.0f, 0.9f * sx, 0.9f * sy), act::scaleTo(1.0f, sx, sy)}));
-}
 ActionPtr opacityTo(Node* n, int opacity) {
     return act::callBack([n, opacity] { n->setOpacity(opacity); });
 }
@@ -42,7 +39,7 @@ bool DecorationStage::init() {
     cameraButton->setPosition(2705, 760);
     cameraButton->setOpacity(254);
     addChild(cameraButton, 100);
-    cameraButton->runAction(pulseForever(scaleX, scaleY));
+    cameraButton->runAction(tavolette::pulseForever(scaleX, scaleY));
 
     for (int c = 1; c <= N; ++c) {
         const Category& cat = decoration.categories[c - 1];

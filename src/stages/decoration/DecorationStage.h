@@ -74,6 +74,10 @@ public:
     int categoryCount() const { return static_cast<int>(decoration.categories.size()); }
 
 protected:
+    DecorationStage() = default;
+    // The stage values of the dish (one designated-initialiser block).
+    explicit DecorationStage(StageValues v) : StageScene(std::move(v)) {}
+
     DecorationValues decoration;
 
     // Hooks of the dish.

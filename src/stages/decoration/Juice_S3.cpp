@@ -14,13 +14,13 @@ TAVOLETTE_REGISTER_SCENE(Juice_S3)
 std::shared_ptr<Juice_S3> Juice_S3::createScene() { return create(); }
 std::shared_ptr<Juice_S3> Juice_S3::create() { return tavolette::createScene<Juice_S3>(); }
 
-Juice_S3::Juice_S3() {
-    values.background = "Decoration_bg.png";
-    values.praisePoint = {384, 512};
-    values.hintHandScale = 0.8f;
-    values.hintHandZ = 10002;
-    values.nextScene = "Juice_S4";
-    values.adBeforeNext = Ad::Full;
+Juice_S3::Juice_S3()
+    : DecorationStage({
+          .background = "Decoration_bg.png",
+          .praisePoint = {384, 512},
+          .nextScene = "Juice_S4",
+          .adBeforeNext = Ad::Full,
+      }) {
     hintState = 1;
 
     Category sticker;

@@ -7,10 +7,13 @@ using tavolette::DishCategory;
 using tavolette::named;
 using tavolette::TablePicture;
 
-PlateDecorationStage::PlateDecorationStage(const tavolette::DishTable& dish) : table(dish) {
-    values.background = "Decoration_bg.png";
-    values.nextScene = dish.eatingScene;
-    values.adBeforeNext = dish.interstitialAfterDecoration ? Ad::Full : Ad::None;
+PlateDecorationStage::PlateDecorationStage(const tavolette::DishTable& dish)
+    : DecorationStage({
+          .background = "Decoration_bg.png",
+          .nextScene = dish.eatingScene,
+          .adBeforeNext = dish.interstitialAfterDecoration ? Ad::Full : Ad::None,
+      }),
+      table(dish) {
     decoration.categories = dish.categories;
     decoration.rateButtonSound = dish.rateButtonSound;
     decoration.photoNextRestoresSettingTouch = dish.photoNextRestoresSettingTouch;

@@ -10,14 +10,12 @@ using namespace eng;
 using tavolette::named;
 using tavolette::playEffect;
 
-DishEndStage::DishEndStage() {
-    values.background = "Decoration_bg.png";
-    values.levelParticlePoint = {397, 437};
-    values.levelParticleZ = 100000;
-    values.nextEaseBackInOut = false;
-    values.nextScene = "LevelScreen";
-    values.adBeforeNext = Ad::Video;
-}
+DishEndStage::DishEndStage()
+    : StageScene({
+          .background = "Decoration_bg.png",
+          .nextScene = "LevelScreen",
+          .adBeforeNext = Ad::Video,
+      }) {}
 
 bool DishEndStage::initEndStage() {
     if (!initStage()) return false;
