@@ -123,6 +123,7 @@ void CarryTable::sendHome() {
     moverOf(r)->runAction(act::sequence({
         act::moveTo(0.5f, home_),
         act::callBack([this, index, homeZ] {
+            if (index >= size()) return;  // the table was cleared while the object was on its way
             CarryRule& back = rules_[index];
             if (back.restoreZ) back.object->setLocalZOrder(homeZ);
             if (back.home) {
