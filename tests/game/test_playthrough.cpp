@@ -1,21 +1,17 @@
 // The juice dish played by the real binary from launch back to the dish list, once for every fruit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "Playthrough.h"
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using tavolette::test::field;
+using tavolette::test::playScript;
+using tavolette::test::readScript;
+
+namespace {
 
 // Fruits 1 and 2 lie beyond the list's right edge: scroll the list first.
 std::string fruitChoice(int fruit) {
@@ -24,48 +20,20 @@ std::string fruitChoice(int fruit) {
     return s + "tapnode fruitButtons[" + std::to_string(fruit) + "]\n";
 }
 
-struct Playthrough {
-    std::vector<nlohmann::json> events;
-    nlohmann::json finalDump;
-};
-
-Playthrough play(int fruit) {
-    std::string script = readFile(std::string(TAVOLETTE_SOURCE_DIR) + "/tests/scripts/juice.script");
+tavolette::test::Playthrough play(int fruit) {
+    std::string script = readScript("juice");
     const std::string choice = "tapnode fruitButtons[6]\n";
     auto at = script.find(choice);
     EXPECT_NE(at, std::string::npos);
     if (at != std::string::npos) script.replace(at, choice.size(), fruitChoice(fruit));
-    std::string dir = ::testing::TempDir() + "/juice" + std::to_string(fruit);
-    std::system(("mkdir -p " + dir).c_str());
-    script += "dump " + dir + "/end.json\n";
-    {
-        std::ofstream(dir + "/juice.script") << script;
-    }
-    std::string cmd = std::string(TAVOLETTE_BINARY) + " --headless --seed 7 --assets " + TAVOLETTE_ASSETS_DIR +
-                      " --script " + dir + "/juice.script --trace " + dir + "/juice.trace";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    Playthrough run;
-    std::ifstream t(dir + "/juice.trace");
-    for (std::string line; std::getline(t, line);)
-        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
-    std::ifstream d(dir + "/end.json");
-    if (d) run.finalDump = nlohmann::json::parse(d);
-    return run;
-}
-
-std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,
-                               const std::string& name) {
-    std::vector<std::string> out;
-    for (auto& e : events)
-        if (e["ev"] == kind) out.push_back(e[name].get<std::string>());
-    return out;
+    return playScript("juice" + std::to_string(fruit), script);
 }
 
 class JuicePlaythrough : public ::testing::TestWithParam<int> {};
 
 TEST_P(JuicePlaythrough, FromLaunchBackToTheDishList) {
     const int fruit = GetParam();
-    Playthrough run = play(fruit);
+    tavolette::test::Playthrough run = play(fruit);
     ASSERT_FALSE(run.events.empty());
 
     EXPECT_EQ(field(run.events, "asset.missing", "file"), std::vector<std::string>{});

@@ -2,46 +2,24 @@
 // eating, with every picture and sound found, the ads where they belong, and fast enough headless.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Playthrough.h"
+
+using tavolette::test::field;
+using tavolette::test::playScript;
+using tavolette::test::readScript;
+
 namespace {
 
-std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,
-                               const std::string& name) {
-    std::vector<std::string> out;
-    for (auto& e : events)
-        if (e["ev"] == kind) out.push_back(e[name].get<std::string>());
-    return out;
-}
-
 TEST(PancakePlaythrough, FromLaunchBackToTheDishList) {
-    const std::string dir = ::testing::TempDir() + "/pancake";
-    std::system(("mkdir -p " + dir).c_str());
-    {
-        std::ifstream in(std::string(TAVOLETTE_SOURCE_DIR) + "/tests/scripts/pancake.script");
-        std::stringstream script;
-        script << in.rdbuf();
-        ASSERT_FALSE(script.str().empty());
-        std::ofstream(dir + "/pancake.script") << script.str() << "dump " << dir << "/end.json\n";
-    }
-    const std::string cmd = std::string(TAVOLETTE_BINARY) + " --headless --seed 7 --assets " + TAVOLETTE_ASSETS_DIR +
-                            " --script " + dir + "/pancake.script --trace " + dir + "/pancake.trace";
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    std::vector<nlohmann::json> events;
-    std::ifstream trace(dir + "/pancake.trace");
-    for (std::string line; std::getline(trace, line);)
-        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    tavolette::test::Playthrough run = playScript("pancake", readScript("pancake"));
+    std::vector<nlohmann::json>& events = run.events;
     ASSERT_FALSE(events.empty());
+    const double wall = run.wallSeconds;
 
     EXPECT_EQ(field(events, "asset.missing", "file"), std::vector<std::string>{});
     EXPECT_EQ(field(events, "scene.missing", "scene"), std::vector<std::string>{});
@@ -60,9 +38,8 @@ TEST(PancakePlaythrough, FromLaunchBackToTheDishList) {
     // after decorating (none after the frying); the rewarded video on the way back.
     const std::vector<std::string> ads = {"home", "home", "gameover", "gameover", "gameover", "rewarded"};
     EXPECT_EQ(field(events, "ad.show", "placement"), ads);
-    std::ifstream end(dir + "/end.json");
-    ASSERT_TRUE(end.good());
-    const nlohmann::json dump = nlohmann::json::parse(end);
+    ASSERT_FALSE(run.finalDump.is_null());
+    nlohmann::json& dump = run.finalDump;
     EXPECT_EQ(dump["scene"], "LevelScreen");
     EXPECT_EQ(dump["globals"]["LEVELNO"], 3);
     EXPECT_EQ(dump["globals"]["PPLATE"], 6);
