@@ -8,7 +8,6 @@
 #include "app/SceneRegistry.h"
 #include "app/SceneUtil.h"
 #include "app/Settings.h"
-#include "menus/MainScreen.h"
 
 using namespace eng;
 using tavolette::named;
@@ -112,7 +111,7 @@ bool LevelScreen::onTouchBegan(Touch* touch, Event*) {
 
 void LevelScreen::ChangeSceneLevel() {
     CommonClass::showFullAd();
-    if (auto next = tavolette::makeScene("Loading")) Engine::get().replaceScene(next, 1.0f);
+    tavolette::replaceSceneWith("Loading", 1.0f);
 }
 
 void LevelScreen::MoreApp() { eng::openURL(tavolette::settings().developerUrl); }
@@ -122,5 +121,5 @@ void LevelScreen::onKeyReleased(int code, Event*) {
     tavolette::stopAllEffects();
     unscheduleAllCallbacks();
     // Straight back to the title screen: no fade, no ad.
-    if (auto next = MainScreen::createScene()) Engine::get().replaceScene(next, 0);
+    tavolette::replaceSceneWith("MainScreen", 0);
 }

@@ -379,7 +379,7 @@ bool DecorationStage::onTouchBegan(Touch* touch, Event*) {
 }
 
 void DecorationStage::GoTOLevel() {
-    if (auto scene = tavolette::makeScene("LevelScreen")) Engine::get().replaceScene(scene, 1.0f);
+    tavolette::replaceSceneWith("LevelScreen", 1.0f);
 }
 
 void DecorationStage::RateUsLink() { eng::openURL(tavolette::settings().storeUrl); }
