@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,11 @@ double wallClock() {
 // update, its draw and its present (which on a GPU is where the drawing is really done), without the decoding
 // ahead done in its spare time; headless frames are updates only.
 struct FrameStats {
+    struct Part {
+        long frames = 0;
+        double total = 0, worst = 0;
+    };
+    std::map<std::string, Part> scenes;  // by the running scene (the incoming one while a fade plays)
     long frames = 0;
     double total = 0, worst = 0, presentTotal = 0, worstPresent = 0;
     double worstBusy = 0;  // with decoding ahead
@@ -49,6 +55,12 @@ struct FrameStats {
                          Engine::get().getTime(), frame * 1000.0, update * 1000.0, present * 1000.0);
         ++frames;
         total += frame;
+        if (const Scene* s = Engine::get().getRunningScene()) {
+            Part& part = scenes[s->sceneName()];
+            ++part.frames;
+            part.total += frame;
+            part.worst = std::max(part.worst, frame);
+        }
         worst = std::max(worst, frame);
         presentTotal += present;
         worstPresent = std::max(worstPresent, present);
@@ -69,6 +81,9 @@ struct FrameStats {
                      frames, total / frames * 1000.0, worst * 1000.0, presentTotal / frames * 1000.0,
                      worstPresent * 1000.0, std::max(worst, worstBusy) * 1000.0, pw, ph,
                      info.name ? info.name : "none", w.vsync ? ", vsync" : "", firstPresent);
+        for (const auto& [name, part] : scenes)
+            std::fprintf(stderr, "scene %s: frames %ld, mean %.3f ms, worst %.3f ms\n", name.c_str(), part.frames,
+                         part.total / part.frames * 1000.0, part.worst * 1000.0);
     }
 };
 

@@ -141,25 +141,79 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
 }
 
 bool Renderer::isOpaque(Texture* tex) {
-    if (tex->opaque < 0) {
-        tex->opaque = 0;
-        SDL_Surface* s = tex->pixels();
-        if (s && s->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(s) == 0) {
-            bool all = true;
-            for (int y = 0; y < s->h && all; ++y) {
-                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-                for (int x = 0; x < s->w; ++x)
-                    if (row[4 * x + 3] != 255) {
-                        all = false;
-                        break;
-                    }
-            }
-            SDL_UnlockSurface(s);
-            tex->opaque = all ? 1 : 0;
-        }
-    }
+    learnPixels(tex);
     return tex->opaque == 1;
 }
+
+void Renderer::learnPixels(Texture* tex) {
+    if (tex->opaque >= 0) return;
+    tex->opaque = 0;
+    SDL_Surface* s = tex->pixels();
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_LockSurface(s) != 0) return;
+    // One pass over the alpha bytes: whether all are 255, and the box of those that are not 0.
+    bool all = true;
+    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t a = row[4 * x + 3];
+            all = all && a == 255;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    SDL_UnlockSurface(s);
+    tex->opaque = all ? 1 : 0;
+    // Pictures made in memory (render targets) change their pixels, and a header that lied gives other
+    // sizes: those are drawn whole.
+    if (tex->path.empty() || s->w != tex->width || s->h != tex->height) return;
+    if (x1 < 0) {
+        tex->contentX = tex->contentY = tex->contentW = tex->contentH = 0;
+        return;
+    }
+    constexpr int kMargin = 2;
+    tex->contentX = std::max(0, x0 - kMargin);
+    tex->contentY = std::max(0, y0 - kMargin);
+    tex->contentW = std::min(s->w, x1 + 1 + kMargin) - tex->contentX;
+    tex->contentH = std::min(s->h, y1 + 1 + kMargin) - tex->contentY;
+}
+
+namespace {
+
+// Narrows a draw of the texture's part uv0..uv1 on `local` to the texture's visible content: the pixels left
+// out are transparent, so they would change nothing, but the GPU (on a software GL, the CPU) would still
+// blend each of them. False when nothing visible is left.
+bool narrowToContent(const Texture& tex, bool flipX, Rect& local, Vec2& uv0, Vec2& uv1) {
+    if (tex.contentW < 0 || tex.width <= 0 || tex.height <= 0) return true;
+    if (tex.contentW == 0 || tex.contentH == 0) return false;
+    if (uv0.x >= uv1.x || uv0.y >= uv1.y) return true;  // parts given mirrored: drawn whole
+    // The content in texture coordinates.
+    const float cu0 = float(tex.contentX) / float(tex.width), cu1 = float(tex.contentX + tex.contentW) / float(tex.width);
+    const float cv0 = float(tex.contentY) / float(tex.height), cv1 = float(tex.contentY + tex.contentH) / float(tex.height);
+    const float a = std::max(uv0.x, cu0), b = std::min(uv1.x, cu1);
+    const float c = std::max(uv0.y, cv0), d = std::min(uv1.y, cv1);
+    if (a >= b || c >= d) return false;
+    // Local x runs with u (against it when mirrored); local y runs against v (v = 0 at the picture's top,
+    // local y up).
+    const float sx = local.size.width / (uv1.x - uv0.x), sy = local.size.height / (uv1.y - uv0.y);
+    const float minX = local.minX() + (flipX ? uv1.x - b : a - uv0.x) * sx;
+    const float maxX = local.minX() + (flipX ? uv1.x - a : b - uv0.x) * sx;
+    const float minY = local.minY() + (uv1.y - d) * sy, maxY = local.minY() + (uv1.y - c) * sy;
+    local = Rect(minX, minY, maxX - minX, maxY - minY);
+    uv0 = {a, c};
+    uv1 = {b, d};
+    return true;
+}
+
+}  // namespace
 
 bool Renderer::setBlend(SDL_Texture* t, BlendFunc blend) {
     const SDL_BlendMode mode = sdlBlend(blend);
@@ -182,12 +236,15 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
     if (!sdl_ || clipEmpty_ || color.a == 0) return;  // alpha 0 changes no pixel, whatever the blend
     if (suppressed_) return;                          // hidden under the picture that covers the screen
     // Entirely off the output (parked sprites, strips scrolled away): nothing to draw, nothing to decode.
-    const Rect box = world.applyToRect(local);
-    if (box.maxX() <= 0 || box.maxY() <= 0 || box.minX() >= designW_ || box.minY() >= designH_) return;
+    const Rect whole = world.applyToRect(local);
+    if (whole.maxX() <= 0 || whole.maxY() <= 0 || whole.minX() >= designW_ || whole.minY() >= designH_) return;
     SDL_Texture* t = nullptr;
+    Rect part = local;
     if (tex) {
         t = gpuCopy(tex);
         if (!t) return;  // an image without pixels draws nothing
+        learnPixels(tex);
+        if (!narrowToContent(*tex, flipX, part, uv0, uv1)) return;
     }
     // A fully opaque picture drawn at full opacity covers what is under it: copying it needs no blending,
     // which the software renderer does pixel by pixel (the full-screen backgrounds).
@@ -197,10 +254,10 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
         return;
     }
     if (flipX) std::swap(uv0.x, uv1.x);
-    if (t && copyOrthogonal(t, world, local, uv0, uv1, color)) return;
+    if (t && copyOrthogonal(t, world, part, uv0, uv1, color)) return;
     // Corners counter-clockwise from the bottom left; texture v runs down from the image's top.
-    const Vec2 corners[4] = {{local.minX(), local.minY()}, {local.maxX(), local.minY()},
-                             {local.maxX(), local.maxY()}, {local.minX(), local.maxY()}};
+    const Vec2 corners[4] = {{part.minX(), part.minY()}, {part.maxX(), part.minY()},
+                             {part.maxX(), part.maxY()}, {part.minX(), part.maxY()}};
     const Vec2 uvs[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {

@@ -83,6 +83,8 @@ private:
     SDL_Texture* gpuCopy(Texture* tex);
     bool setBlend(SDL_Texture* t, BlendFunc blend);
     static bool isOpaque(Texture* tex);
+    // Learns, while its pixels are there, whether a picture is opaque and where its visible content is.
+    static void learnPixels(Texture* tex);
 };
 
 }  // namespace eng

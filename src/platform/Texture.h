@@ -22,6 +22,10 @@ struct Texture {
     SDL_Texture* texture = nullptr;  // GPU copy, made lazily for the current renderer
     SDL_Surface* surface = nullptr;  // CPU copy in RGBA32 once decoded (or given); see pixels()
     int opaque = -1;                 // every pixel fully opaque: 1 yes, 0 no, -1 not looked at yet
+    // The part of the picture that has any visible pixel, in pixels, with a margin of two transparent ones
+    // (so filtering at its edges is as it would be): what a draw needs to cover. Known together with
+    // `opaque`, for pictures from files; an empty one (w == 0) is a wholly transparent picture.
+    int contentX = 0, contentY = 0, contentW = -1, contentH = -1;
     bool decodeFailed = false;       // the file's pixels could not be read: not tried again
     bool keepPixels = false;         // drawn offscreen (render targets), where renderer copies come and go
     bool asked = false;              // the game asked for it (not only decoded ahead)

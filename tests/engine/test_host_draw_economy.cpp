@@ -121,3 +121,37 @@ TEST_F(DrawEconomyTest, PicturesNothingHoldsAreLetGoAfterASceneChange) {
     cache.get("nowhere.png");
     EXPECT_EQ(Engine::get().trace().eventsOf("asset.missing").size(), 1u);
 }
+
+// A picture with transparent margins is drawn as its visible part only, which lands exactly where the whole
+// picture would have put it: plain, mirrored and scaled.
+TEST_F(DrawEconomyTest, APictureWithTransparentMarginsDrawsOnlyItsContentInPlace) {
+    // 100 x 60, clear but for a red 10 x 10 square at pixels 70..79, 10..19 (from the top left).
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0);
+    const SDL_Rect square{70, 10, 10, 10};
+    SDL_FillRect(s, &square, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "margins.png").c_str()), 0);
+    SDL_FreeSurface(s);
+
+    struct Case {
+        const char* what;
+        bool flip;
+        float scale;
+        int x, y;  // the square's centre on the screen (y up)
+    } cases[] = {{"plain", false, 1, 225, 315}, {"mirrored", true, 1, 175, 315}, {"scaled", false, 2, 250, 330}};
+    auto sprite = add("margins.png", 200, 300, 0);
+    for (const Case& c : cases) {
+        sprite->setFlippedX(c.flip);
+        sprite->setScale(c.scale);
+        Engine::get().drawFrame(r, {0, 0, 0, 255});
+        const int half = static_cast<int>(5 * c.scale);
+        EXPECT_EQ(pixel(c.x, c.y), 0xFF0000u) << c.what;
+        EXPECT_EQ(pixel(c.x - half + 1, c.y - half + 1), 0xFF0000u) << c.what;
+        EXPECT_EQ(pixel(c.x + half - 2, c.y + half - 2), 0xFF0000u) << c.what;
+        EXPECT_EQ(pixel(c.x - half - 2, c.y), 0x000000u) << c.what;
+        EXPECT_EQ(pixel(c.x + half + 1, c.y), 0x000000u) << c.what;
+    }
+    const Texture* t = sprite->getTexture().get();
+    EXPECT_EQ(t->contentX, 68);
+    EXPECT_EQ(t->contentW, 14);
+}
