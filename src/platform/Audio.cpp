@@ -38,6 +38,8 @@ struct Audio::Impl {
     std::map<std::string, bool> exists;        // silent mode: whether a file is there
     Mix_Music* music = nullptr;
     std::string musicFile;
+    // Music asked for while the device was not open yet: it starts when the device opens.
+    bool musicWaits = false, musicLoop = false;
     // Which effect id owns each channel: a stale id no longer matches and so never stops a newer sound.
     std::vector<unsigned> owner = std::vector<unsigned>(kChannels, 0);
     std::vector<float> gain = std::vector<float>(kChannels, 1.0f);
@@ -73,6 +75,7 @@ struct Audio::Impl {
             music = nullptr;
         }
         musicFile.clear();
+        musicWaits = false;
         for (auto& [file, c] : chunks)
             if (c) Mix_FreeChunk(c);
         chunks.clear();
@@ -98,6 +101,12 @@ bool Audio::open() {
     open_ = true;
     Mix_VolumeMusic(mixVolume(musicVolume_));
     for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, mixVolume(effectsVolume_));
+    // The host opens the device once the first frame is shown: the music the game started before then
+    // starts now, paused if the game or the background has paused it meanwhile.
+    if (impl_->musicWaits) {
+        impl_->musicWaits = false;
+        startMusic(impl_->musicFile, impl_->musicLoop);
+    }
     return true;
 }
 
@@ -113,11 +122,18 @@ void Audio::close() {
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     services::trace().event("music.play", {{"file", file}, {"loop", loop}});
+    musicPaused_ = false;
     if (!open_) {
         impl_->checkExists(file);
         impl_->musicFile = file;
+        impl_->musicWaits = true;
+        impl_->musicLoop = loop;
         return;
     }
+    startMusic(file, loop);
+}
+
+void Audio::startMusic(const std::string& file, bool loop) {
     if (impl_->music && impl_->musicFile != file) {
         Mix_HaltMusic();
         Mix_FreeMusic(impl_->music);
@@ -132,12 +148,12 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
         }
     }
     Mix_VolumeMusic(mixVolume(musicVolume_));
-    musicPaused_ = false;
     Mix_PlayMusic(impl_->music, loop ? -1 : 1);
-    if (suspended_) Mix_PauseMusic();
+    if (suspended_ || musicPaused_) Mix_PauseMusic();
 }
 
 void Audio::stopBackgroundMusic() {
+    impl_->musicWaits = false;
     if (open_) Mix_HaltMusic();
 }
 

@@ -12,7 +12,8 @@ class Audio {
 public:
     Audio();
     ~Audio();
-    bool open();   // opens the device; false = silent mode
+    // Opens the device; false = silent mode. Music asked for before it opened starts then.
+    bool open();
     void close();
     bool isOpen() const { return open_; }
 
@@ -44,6 +45,7 @@ public:
     bool isSuspended() const { return suspended_; }
 
 private:
+    void startMusic(const std::string& file, bool loop);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool open_ = false;

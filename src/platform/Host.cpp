@@ -43,7 +43,9 @@ struct FrameStats {
         long frames = 0;
         double total = 0, worst = 0;
     };
-    std::map<std::string, Part> scenes;  // by the running scene (the incoming one while a fade plays)
+    // By the running scene (the incoming one while a fade plays, so a scene change counts to the scene it
+    // brings), from the second frame on.
+    std::map<std::string, Part> scenes;
     long frames = 0;
     double total = 0, worst = 0, presentTotal = 0, worstPresent = 0;
     double worstBusy = 0;  // with decoding ahead
@@ -53,14 +55,15 @@ struct FrameStats {
         if (verbose && frame > 0.008)
             std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms, present %.2f ms)\n", frames,
                          Engine::get().getTime(), frame * 1000.0, update * 1000.0, present * 1000.0);
-        ++frames;
-        total += frame;
-        if (const Scene* s = Engine::get().getRunningScene()) {
+        // The first frame is the start-up (measured on its own as the time to the first frame shown).
+        if (const Scene* s = frames > 0 ? Engine::get().getRunningScene() : nullptr) {
             Part& part = scenes[s->sceneName()];
             ++part.frames;
             part.total += frame;
             part.worst = std::max(part.worst, frame);
         }
+        ++frames;
+        total += frame;
         worst = std::max(worst, frame);
         presentTotal += present;
         worstPresent = std::max(worstPresent, present);
@@ -82,8 +85,8 @@ struct FrameStats {
                      worstPresent * 1000.0, std::max(worst, worstBusy) * 1000.0, pw, ph,
                      info.name ? info.name : "none", w.vsync ? ", vsync" : "", firstPresent);
         for (const auto& [name, part] : scenes)
-            std::fprintf(stderr, "scene %s: frames %ld, mean %.3f ms, worst %.3f ms\n", name.c_str(), part.frames,
-                         part.total / part.frames * 1000.0, part.worst * 1000.0);
+            std::fprintf(stderr, "scene %s: frames %ld, mean %.3f ms, worst %.3f ms, total %.3f ms\n", name.c_str(),
+                         part.frames, part.total / part.frames * 1000.0, part.worst * 1000.0, part.total * 1000.0);
     }
 };
 
@@ -174,9 +177,9 @@ int runHost(Application& app, const HostConfig& config) {
     renderer.setReleasesPixels(!headless);  // the window's copies hold the pictures; the pixels are let go
     engine.setRenderer(&renderer);
     setBrowserAllowed(!headless);
-    // Headless runs stay silent, decoding no sound: the trace is the same either way. Windowed without a
-    // device, the game stays silent too and goes on.
-    if (!headless) engine.audio().open();
+    // Headless runs stay silent, decoding no sound: the trace is the same either way. Windowed, the sound
+    // device opens once the first frame is shown (opening it can take a tenth of a second, which the first
+    // picture need not wait for); without a device the game stays silent and goes on.
 
     EventPump events(app, w);
     int exitCode = 0;
@@ -230,7 +233,10 @@ int runHost(Application& app, const HostConfig& config) {
                 SDL_RenderPresent(w.sdl);
                 const Uint64 t4 = SDL_GetPerformanceCounter();
                 stats.add(seconds(t2 - t0) + seconds(t4 - t3), seconds(t1 - t0), seconds(t4 - t3));
-                if (stats.frames == 1) stats.firstPresent = wallClock();
+                if (stats.frames == 1) {
+                    stats.firstPresent = wallClock();
+                    engine.audio().open();
+                }
                 // After a scene change, out of the frame: the pictures only the old scene showed are let go.
                 if (engine.takeSceneGone()) engine.textures().releaseUnused();
                 stats.addBusy(seconds(SDL_GetPerformanceCounter() - t0));

@@ -164,3 +164,25 @@ TEST_F(AudioTest, StoppingTheFrameLoopPausesMusicAndEffectsUntilItStarts) {
     EXPECT_EQ(events("loop.stop").size(), 2u);
     EXPECT_EQ(events("sfx.play").size(), 2u);
 }
+
+// The window's host opens the device after the first frame: music the game started before then plays once the
+// device is open, as the game has left it meanwhile (playing, paused, or stopped).
+TEST_F(AudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItOpens) {
+    Audio& audio = Engine::get().audio();
+    struct Case {
+        const char* what;
+        void (Audio::*meanwhile)();
+        int playing, paused;
+    } cases[] = {{"playing", nullptr, 1, 0},
+                 {"paused", &Audio::pauseBackgroundMusic, 1, 1},
+                 {"stopped", &Audio::stopBackgroundMusic, 0, 0}};
+    for (const Case& c : cases) {
+        audio.playBackgroundMusic("tap.wav", true);
+        if (c.meanwhile) (audio.*c.meanwhile)();
+        if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
+        EXPECT_EQ(Mix_PlayingMusic(), c.playing) << c.what;
+        if (c.playing) EXPECT_EQ(Mix_PausedMusic(), c.paused) << c.what;
+        audio.close();
+    }
+    EXPECT_EQ(events("music.play").size(), 3u);  // traced when asked for, not again when the device opens
+}
