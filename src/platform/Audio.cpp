@@ -246,11 +246,19 @@ void Audio::stopAllEffects() {
     impl_->channelOf.clear();
 }
 
-bool Audio::preloadEffect(const std::string& file) {
-    if (!open_ || impl_->chunks.count(file)) return false;
-    Mix_Chunk* c = Mix_LoadWAV(services::assets().path(file).c_str());
-    if (c) impl_->chunks.emplace(file, c);
-    return c != nullptr;
+void Audio::releaseUnusedEffects() {
+    if (!open_) return;
+    std::set<Mix_Chunk*> playing;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (Mix_Playing(ch)) playing.insert(Mix_GetChunk(ch));  // paused channels count as playing
+    for (auto it = impl_->chunks.begin(); it != impl_->chunks.end();) {
+        if (it->second && !playing.count(it->second)) {
+            Mix_FreeChunk(it->second);
+            it = impl_->chunks.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool Audio::isEffectPlaying(unsigned id) const {

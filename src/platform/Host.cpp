@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "Audio.h"
 #include "Engine.h"
 #include "HostParts.h"
@@ -89,6 +93,14 @@ struct FrameStats {
                          part.frames, part.total / part.frames * 1000.0, part.worst * 1000.0, part.total * 1000.0);
     }
 };
+
+// The pictures a scene change lets go are large blocks freed on two threads (the decoder's and this one);
+// the C library keeps such memory for reuse unless asked to return it.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -211,6 +223,13 @@ int runHost(Application& app, const HostConfig& config) {
         // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping.
         Prefetch prefetch;
         if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch.start(engine.assetsDir());
+        // TAVOLETTE_DRAW_AT_DESIGN_SIZE=1 draws each frame at the design size into a texture that SDL scales to
+        // the window. The benchmark measures it against drawing at the window's own size, which is what the
+        // game does: on the renderers measured that is as cheap or cheaper, and sharper.
+        SDL_Texture* designCanvas = nullptr;
+        if (const char* v = std::getenv("TAVOLETTE_DRAW_AT_DESIGN_SIZE"); v && std::string(v) == "1")
+            designCanvas = SDL_CreateTexture(w.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kDesignWidth,
+                                             kDesignHeight);
         Uint64 next = SDL_GetPerformanceCounter();
         const Uint64 freq = SDL_GetPerformanceFrequency();
         while (!events.quitRequested && !engine.hasEnded()) {
@@ -223,7 +242,14 @@ int runHost(Application& app, const HostConfig& config) {
                 const Uint64 t0 = SDL_GetPerformanceCounter();
                 engine.tick();
                 const Uint64 t1 = SDL_GetPerformanceCounter();
-                drawFrame(renderer);
+                if (designCanvas) {
+                    renderer.setTarget(designCanvas, kDesignWidth, kDesignHeight);
+                    drawFrame(renderer);
+                    renderer.setTarget(nullptr, 0, 0);
+                    SDL_RenderCopy(w.sdl, designCanvas, nullptr, nullptr);
+                } else {
+                    drawFrame(renderer);
+                }
                 const Uint64 t2 = SDL_GetPerformanceCounter();
                 // Spare time goes to decoding ahead; a file is started only while most of the frame is left.
                 while (!prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
@@ -237,8 +263,13 @@ int runHost(Application& app, const HostConfig& config) {
                     stats.firstPresent = wallClock();
                     engine.audio().open();
                 }
-                // After a scene change, out of the frame: the pictures only the old scene showed are let go.
-                if (engine.takeSceneGone()) engine.textures().releaseUnused();
+                // After a scene change, out of the frame: the pictures only the old scene showed, and the sounds
+                // no longer playing, are let go.
+                if (engine.takeSceneGone()) {
+                    engine.textures().releaseUnused();
+                    engine.audio().releaseUnusedEffects();
+                    giveBackFreedMemory();
+                }
                 stats.addBusy(seconds(SDL_GetPerformanceCounter() - t0));
             }
             const Uint64 step = static_cast<Uint64>(interval * static_cast<double>(freq));
@@ -250,6 +281,7 @@ int runHost(Application& app, const HostConfig& config) {
             // Behind (a slow frame, or vsync doing the pacing): start counting afresh instead of hurrying.
             if (SDL_GetPerformanceCounter() > next + step) next = SDL_GetPerformanceCounter();
         }
+        if (designCanvas) SDL_DestroyTexture(designCanvas);
     }
     stats.print(w);
     if (script && !script->errors().empty()) exitCode = 3;

@@ -1,11 +1,11 @@
-// The background decoder: the pack's pictures decoded ahead on a worker thread, handed to the texture cache
-// (with their GPU copies) and the short sounds decoded, in the time the frame loop has left over.
+// The background decoder: the pack's pictures decoded ahead on a worker thread and handed to the texture cache
+// (with their GPU copies) in the time the frame loop has left over. Sounds are decoded when first played (a few
+// milliseconds each) and let go with the scene that played them.
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "Audio.h"
 #include "Engine.h"
 #include "HostParts.h"
 #include "Renderer.h"
@@ -19,12 +19,8 @@ void Prefetch::start(const std::string& dir) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string(), ext = it->path().extension().string();
         if (ext == ".png") images_.push_back(name);
-        // Long files are music, streamed rather than decoded whole.
-        else if ((ext == ".mp3" || ext == ".wav" || ext == ".ogg") && it->file_size(ec) < 512 * 1024)
-            sounds_.push_back(name);
     }
     std::sort(images_.begin(), images_.end());
-    std::sort(sounds_.begin(), sounds_.end());
     if (images_.empty()) return;
     IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
@@ -99,10 +95,6 @@ bool Prefetch::step(Renderer& r) {
         wake_.notify_all();
         engine.textures().adopt(item.first, item.second);
         if (auto tex = engine.textures().get(item.first)) r.prepare(tex.get());
-        return true;
-    }
-    if (nextSound_ < sounds_.size()) {
-        engine.audio().preloadEffect(sounds_[nextSound_++]);
         return true;
     }
     return false;

@@ -75,7 +75,7 @@ private:
 // ---- the background decoder (HostDecoder.cpp)
 // Decoding a picture takes up to 20 ms and a new scene asks for dozens at once. A windowed run therefore
 // decodes the pack's pictures ahead on a worker thread; the frame loop hands them to the texture cache (and
-// makes their GPU copies) and decodes the short sounds, in the time left over in each frame. Pictures a new
+// makes their GPU copies) in the time left over in each frame. Pictures a new
 // scene asks for come first (a scene change's fade shows the old scene for half a second, time enough to decode
 // the new one's); the rest of the pack is decoded ahead within a budget. Headless runs skip it.
 class Prefetch {
@@ -83,7 +83,7 @@ public:
     ~Prefetch() { stop(); }
     void start(const std::string& dir);
     void stop();
-    bool done() const { return imagesDone_ && nextSound_ >= sounds_.size(); }
+    bool done() const { return imagesDone_; }
     // Does one piece of work; returns false when there was none to do right now.
     bool step(Renderer& r);
 
@@ -94,8 +94,7 @@ private:
     std::deque<std::string> wanted_;
 
     std::string dir_;
-    std::vector<std::string> images_, sounds_;
-    size_t nextSound_ = 0;
+    std::vector<std::string> images_;
     bool imagesDone_ = false;
     std::thread worker_;
     std::mutex mutex_;

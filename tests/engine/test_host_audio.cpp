@@ -186,3 +186,26 @@ TEST_F(AudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItOpens) {
     }
     EXPECT_EQ(events("music.play").size(), 3u);  // traced when asked for, not again when the device opens
 }
+
+// After a scene change the window's host lets go of the decoded sounds: one still playing (a loop carried over)
+// is kept and goes on, the others are decoded again when played again, and a missing file is reported once.
+TEST_F(AudioTest, LettingGoOfUnusedSoundsKeepsThosePlaying) {
+    Audio& audio = Engine::get().audio();
+    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
+    struct Close {
+        Audio& a;
+        ~Close() { a.close(); }
+    } close{audio};
+    std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "pop.wav");
+    const unsigned loop = audio.playEffect("tap.wav", true);
+    audio.stopEffect(audio.playEffect("pop.wav"));
+    audio.playEffect("nowhere.wav");
+    audio.releaseUnusedEffects();
+    EXPECT_TRUE(audio.isEffectPlaying(loop));
+    EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("pop.wav")));
+    audio.playEffect("nowhere.wav");
+    EXPECT_EQ(events("asset.missing").size(), 1u);
+    audio.stopAllEffects();
+    audio.releaseUnusedEffects();
+    EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("tap.wav")));
+}
