@@ -59,7 +59,6 @@ void Engine::reset() {
         old.swap(retired_);
     }
     retired_.clear();
-    outgoingPicture_.reset();
     textures_.clear();
     trace().clear();
     design_ = kDesignSize;
@@ -155,7 +154,6 @@ void Engine::applyPendingScene() {
     }
     if (fade > 0) {
         cancelTouches();
-        ++fades_;
         outgoing_ = std::move(running_);
         running_ = next;
         startScene(next);
@@ -318,30 +316,11 @@ const Node* findCover(const Node* n, const Affine& parentWorld, Size design, con
 
 }  // namespace
 
-void Engine::setOutgoingPicture(std::shared_ptr<Texture> picture, uint64_t fade) {
-    outgoingPicture_ = std::move(picture);
-    pictureFade_ = fade;
-}
-
-Texture* Engine::leavingPicture() const {
-    if (!outgoing_ || !outgoingPicture_ || pictureFade_ != fades_ || fadeProgress() >= 0.5f) return nullptr;
-    return outgoingPicture_.get();
-}
-
-void Engine::drawScene(Renderer& r, Scene* scene, Color4B background) {
-    const Node* cover = scene ? findCover(scene, Affine{}, design_, nullptr) : nullptr;
-    if (!cover) r.clear(background);
-    r.coverFrom(cover);
-    if (scene) scene->visit(r, Affine{});
-    r.coverFrom(nullptr);
-}
-
 void Engine::drawFrame(Renderer& r, Color4B background) {
-    if (!outgoing_) return drawScene(r, running_.get(), background);
-    // The scene a fade shows: the leaving one (or its picture, which covers the screen) in the first half.
-    Scene* shown = fadeProgress() < 0.5f ? outgoing_.get() : running_.get();
-    const Node* cover = shown && !leavingPicture() ? findCover(shown, Affine{}, design_, nullptr) : nullptr;
-    if (!cover && !leavingPicture()) r.clear(background);
+    Scene* shown = running_.get();
+    if (outgoing_) shown = fadeProgress() < 0.5f ? outgoing_.get() : running_.get();
+    const Node* cover = shown ? findCover(shown, Affine{}, design_, nullptr) : nullptr;
+    if (!cover) r.clear(background);
     r.coverFrom(cover);
     draw(r);
     r.coverFrom(nullptr);
@@ -354,11 +333,7 @@ void Engine::draw(Renderer& r) {
         // Through black: the old scene darkens in the first half, the new one clears in the second.
         Scene* shown = p < 0.5f ? outgoing_.get() : running_.get();
         float veil = p < 0.5f ? p * 2 : (1 - p) * 2;
-        if (Texture* picture = leavingPicture())
-            r.drawQuad(picture, identity, {0, 0, design_.width, design_.height}, {0, 0},
-                       {1, 1}, {255, 255, 255, 255}, BlendFunc::Normal);
-        else if (shown)
-            shown->visit(r, identity);
+        if (shown) shown->visit(r, identity);
         r.fillRect({0, 0, design_.width, design_.height},
                    {0, 0, 0, uint8_t(std::lround(std::clamp(veil, 0.0f, 1.0f) * 255))});
         return;

@@ -95,14 +95,6 @@ public:
     // Clears to `background` and draws the frame, leaving out what a full-screen opaque picture hides (the
     // clear included): what the window and screenshots show.
     void drawFrame(Renderer& r, Color4B background);
-    // Draws one scene as drawFrame would show it with no fade.
-    void drawScene(Renderer& r, Scene* scene, Color4B background);
-    // Counts the fades from one scene to another (a fade restarted for a newer incoming scene is the same
-    // one): the windowed host takes a picture of the leaving scene at the start of each.
-    uint64_t fadeCount() const { return fades_; }
-    // A picture of the leaving scene, covering the design area, drawn in its place for the first half of
-    // fade number `fade` (so the leaving scene's own pictures can be let go); null draws the scene itself.
-    void setOutgoingPicture(std::shared_ptr<Texture> picture, uint64_t fade);
 
     // ---- services ----
     TextureCache& textures() { return textures_; }
@@ -153,9 +145,6 @@ private:
     float pendingFade_ = 0;
     bool hasPending_ = false;
     double fadeStart_ = 0, fadeLength_ = 0;
-    uint64_t fades_ = 0, pictureFade_ = 0;
-    std::shared_ptr<Texture> outgoingPicture_;
-    Texture* leavingPicture() const;  // the picture standing in for the leaving scene now, if any
     std::deque<InputEvent> input_;
     struct ActiveTouch;
     std::vector<std::shared_ptr<ActiveTouch>> touches_;

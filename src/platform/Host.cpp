@@ -94,33 +94,6 @@ struct FrameStats {
     }
 };
 
-// At the start of a fade: a picture of the leaving scene, taken now, stands in for it while it darkens, and the
-// copies of the pictures only it asked for are let go, so that a scene change does not hold two scenes'
-// pictures at once. Without a picture (no target textures) the leaving scene is drawn itself, as it is.
-void standInForLeavingScene(Window& w, Renderer& r) {
-    auto& engine = Engine::get();
-    Scene* leaving = engine.getOutgoingScene();
-    Scene* coming = engine.getRunningScene();
-    if (!leaving || !coming) return;
-    const int pw = r.outputWidth(), ph = r.outputHeight();
-    SDL_Texture* t = SDL_CreateTexture(w.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
-    if (!t) return;
-    if (SDL_SetRenderTarget(w.sdl, t) != 0) {
-        SDL_DestroyTexture(t);
-        return;
-    }
-    engine.drawScene(r, leaving, {0, 0, 0, 255});
-    SDL_SetRenderTarget(w.sdl, nullptr);
-    auto picture = std::make_shared<Texture>();
-    picture->file = "the leaving scene";
-    picture->texture = t;
-    picture->width = pw;
-    picture->height = ph;
-    picture->opaque = 1;
-    engine.setOutgoingPicture(std::move(picture), engine.fadeCount());
-    engine.textures().dropGpuCopiesAskedBefore(coming->createdInFrame());
-}
-
 // The pictures a scene change lets go are large blocks freed on two threads (the decoder's and this one);
 // the C library keeps such memory for reuse unless asked to return it.
 void giveBackFreedMemory() {
@@ -257,7 +230,6 @@ int runHost(Application& app, const HostConfig& config) {
         if (const char* v = std::getenv("TAVOLETTE_DRAW_AT_DESIGN_SIZE"); v && std::string(v) == "1")
             designCanvas = SDL_CreateTexture(w.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kDesignWidth,
                                              kDesignHeight);
-        uint64_t fadesPictured = engine.fadeCount();
         Uint64 next = SDL_GetPerformanceCounter();
         const Uint64 freq = SDL_GetPerformanceFrequency();
         while (!events.quitRequested && !engine.hasEnded()) {
@@ -270,11 +242,6 @@ int runHost(Application& app, const HostConfig& config) {
                 const Uint64 t0 = SDL_GetPerformanceCounter();
                 engine.tick();
                 const Uint64 t1 = SDL_GetPerformanceCounter();
-                if (engine.fadeCount() != fadesPictured) {
-                    fadesPictured = engine.fadeCount();
-                    standInForLeavingScene(w, renderer);
-                    giveBackFreedMemory();
-                }
                 if (designCanvas) {
                     renderer.setTarget(designCanvas, kDesignWidth, kDesignHeight);
                     drawFrame(renderer);
@@ -299,7 +266,6 @@ int runHost(Application& app, const HostConfig& config) {
                 // After a scene change, out of the frame: the pictures only the old scene showed, and the sounds
                 // no longer playing, are let go.
                 if (engine.takeSceneGone()) {
-                    if (!engine.isFading()) engine.setOutgoingPicture(nullptr, 0);
                     engine.textures().releaseUnused();
                     engine.audio().releaseUnusedEffects();
                     giveBackFreedMemory();
@@ -316,7 +282,6 @@ int runHost(Application& app, const HostConfig& config) {
             if (SDL_GetPerformanceCounter() > next + step) next = SDL_GetPerformanceCounter();
         }
         if (designCanvas) SDL_DestroyTexture(designCanvas);
-        engine.setOutgoingPicture(nullptr, 0);  // its texture goes before the renderer does
     }
     stats.print(w);
     if (script && !script->errors().empty()) exitCode = 3;

@@ -395,6 +395,6 @@ Layer::Layer() { contentSize_ = Engine::get().getVisibleSize(); }
 
 std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
 
-Scene::Scene() : createdInFrame_(Engine::get().getFrame()) { contentSize_ = Engine::get().getVisibleSize(); }
+Scene::Scene() { contentSize_ = Engine::get().getVisibleSize(); }
 
 }  // namespace eng

@@ -12,7 +12,6 @@
 //  * getBoundingBox() is the axis-aligned box, in the parent's space, of the transformed content rectangle.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -228,11 +227,6 @@ public:
     // The class name the game gives the scene ("Loading", "Juice_S1"); shown in traces and dumps.
     virtual std::string sceneName() const { return "Scene"; }
     const char* typeName() const override { return "Scene"; }
-    // The engine frame the scene was made in: the pictures it asks for are asked for from then on.
-    uint64_t createdInFrame() const { return createdInFrame_; }
-
-private:
-    uint64_t createdInFrame_ = 0;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

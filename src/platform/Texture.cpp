@@ -68,14 +68,7 @@ void Texture::releasePixels() {
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (file.empty()) return nullptr;
     auto it = cache_.find(file);
-    if (it != cache_.end()) {
-        if (Texture* t = it->second.get()) {
-            t->lastAsked = services::clock().frame;
-            // Its copy was let go with a leaving scene: the windowed host's decoder brings it back first.
-            if (!t->surface && !t->texture && !t->decodeFailed && !t->path.empty() && onUndecoded) onUndecoded(file);
-        }
-        return it->second;
-    }
+    if (it != cache_.end()) return it->second;
     std::shared_ptr<Texture> tex;
     const std::string path = services::assets().path(file);
     int w = 0, h = 0;
@@ -93,7 +86,6 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
         tex->file = file;
         tex->path = path;
         tex->asked = true;
-        tex->lastAsked = services::clock().frame;
     }
     // A missing file is remembered too, so it is reported once and not looked for again.
     cache_[file] = tex;
@@ -113,14 +105,6 @@ void TextureCache::releaseUnused() {
 void TextureCache::dropGpuCopies() {
     for (auto& [name, tex] : cache_)
         if (tex && tex->texture) {
-            SDL_DestroyTexture(tex->texture);
-            tex->texture = nullptr;
-        }
-}
-
-void TextureCache::dropGpuCopiesAskedBefore(uint64_t frame) {
-    for (auto& [name, tex] : cache_)
-        if (tex && tex->asked && tex->texture && tex->lastAsked < frame && !tex->path.empty()) {
             SDL_DestroyTexture(tex->texture);
             tex->texture = nullptr;
         }

@@ -5,7 +5,6 @@
 // screenshot, a render target), so a headless run that takes no screenshot decodes hardly any.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,7 +29,6 @@ struct Texture {
     bool decodeFailed = false;       // the file's pixels could not be read: not tried again
     bool keepPixels = false;         // drawn offscreen (render targets), where renderer copies come and go
     bool asked = false;              // the game asked for it (not only decoded ahead)
-    uint64_t lastAsked = 0;          // the engine frame in which the game last asked for it
     ~Texture();
     // The pixels, decoded from `path` the first time they are needed; null when they cannot be had.
     SDL_Surface* pixels();
@@ -47,10 +45,6 @@ public:
     void clear();
     // Destroys every GPU copy (call before the renderer they belong to goes away); the images stay loaded.
     void dropGpuCopies();
-    // Destroys the GPU copies of the pictures the game last asked for before engine frame `frame` (a leaving
-    // scene's, once a picture of that scene stands in for it), so that the leaving scene's pictures and the
-    // new one's are not held at once; one that is asked for or drawn again is decoded again.
-    void dropGpuCopiesAskedBefore(uint64_t frame);
     // Takes an RGBA32 surface decoded ahead of time (the windowed host decodes the pack on a worker thread) as
     // the pixels of `file`, unless they are decoded already; the cache owns the surface either way.
     void adopt(const std::string& file, SDL_Surface* rgba);

@@ -5,13 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "Action.h"
 #include "Engine.h"
 #include "Host.h"
 #include "Node.h"
@@ -269,83 +267,4 @@ TEST_F(HostRunTest, WindowInputBecomesFingersAndTheBackKey) {
         "pressed 6",       "released 6",       "released 6",
     };
     EXPECT_EQ(input.log, expected);
-}
-
-namespace {
-
-// A full-screen red picture and a small shared one; at 0.1 s a one-second fade to a green scene that shows the
-// shared picture too. Half-way through the first half of the fade, the incoming scene notes what is held.
-class FadeApp : public TestApp {
-public:
-    SpritePtr old, shared;
-    bool oldCopyHeld = true, sharedCopyHeld = false, noted = false;
-    static SpritePtr add(const ScenePtr& scene, const char* file, float x, float y) {
-        auto s = Sprite::create(file);
-        s->setPosition(x, y);
-        scene->addChild(s);
-        return s;
-    }
-    bool onLaunch() override {
-        auto a = Scene::create();
-        old = add(a, "old.png", 384, 512);
-        shared = add(a, "shared.png", 100, 100);
-        a->runAction(act::sequence({act::delay(0.1f), act::callBack([this] {
-                                        auto b = Scene::create();
-                                        add(b, "new.png", 384, 512);
-                                        add(b, "shared.png", 100, 100);
-                                        b->runAction(act::sequence({act::delay(0.2f), act::callBack([this] {
-                                                                        noted = true;
-                                                                        oldCopyHeld = old->getTexture()->texture;
-                                                                        sharedCopyHeld = shared->getTexture()->texture;
-                                                                    })}));
-                                        Engine::get().replaceScene(b, 1.0f);
-                                    })}));
-        Engine::get().runWithScene(a);
-        return true;
-    }
-};
-
-void paint(const std::filesystem::path& file, int w, int h, SDL_Color c) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
-}
-
-// The centre pixel of a screenshot.
-std::array<int, 3> centreOf(const std::string& png) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return {-1, -1, -1};
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    const auto* p = static_cast<const uint8_t*>(img->pixels) + (img->h / 2) * img->pitch + (img->w / 2) * 4;
-    std::array<int, 3> c{p[0], p[1], p[2]};
-    SDL_FreeSurface(img);
-    return c;
-}
-
-}  // namespace
-
-// In a window, a fade shows a picture of the leaving scene while it darkens, and lets go of the copies of the
-// pictures only that scene used, so the two scenes' pictures are not held at once; what is seen stays the same.
-TEST_F(HostRunTest, AFadeStandsAPictureInForTheLeavingSceneAndLetsItsPicturesGo) {
-    const ScreenStandIn screen;
-    paint(dir_ / "old.png", 768, 1024, {255, 0, 0, 255});
-    paint(dir_ / "new.png", 768, 1024, {0, 255, 0, 255});
-    paint(dir_ / "shared.png", 40, 40, {0, 0, 255, 255});
-    FadeApp fading;
-    HostConfig c = withScript("wait 0.35\nscreenshot " + file("first.png") + "\nwait 0.5\nscreenshot " +
-                              file("second.png") + "\nwait 0.5\nquit\n");
-    c.headless = false;
-    c.assetsDir = dir_.string();
-    ASSERT_EQ(runHost(fading, c), 0);
-    ASSERT_TRUE(fading.noted);
-    EXPECT_FALSE(fading.oldCopyHeld);
-    EXPECT_TRUE(fading.sharedCopyHeld);
-    // A quarter and three quarters through the fade: each scene half veiled.
-    const auto first = centreOf(file("first.png")), second = centreOf(file("second.png"));
-    EXPECT_NEAR(first[0], 128, 12);
-    EXPECT_EQ(first[1], 0);
-    EXPECT_EQ(second[0], 0);
-    EXPECT_NEAR(second[1], 128, 12);
 }
