@@ -88,7 +88,9 @@ public:
     bool step(Renderer& r);
 
 private:
-    static constexpr size_t kBudget = size_t(8) << 20;  // bytes of pictures decoded ahead, not asked for yet
+    // Bytes of pictures decoded ahead, not asked for yet: they stay (as GPU copies) until a scene asks for them,
+    // and the scenes ask for theirs first anyway.
+    static constexpr size_t kBudget = size_t(2) << 20;
     void decodeAll();
     void want(const std::string& file);  // a picture the game has just asked for: decoded first
     std::deque<std::string> wanted_;
