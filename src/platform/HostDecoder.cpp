@@ -58,6 +58,7 @@ void Prefetch::stop() {
     browserDecodes_ = false;
     browser::stopDecoder();
     inFlight_.clear();
+    askedInFlight_ = 0;
 #endif
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -74,9 +75,9 @@ bool Prefetch::step(Renderer& r) {
 #ifdef __EMSCRIPTEN__
     // In slices of the frame's spare time: taking (or decoding) a picture is one step, making its GPU copy the
     // next.
-    if (!uploadNext_.empty()) {
-        if (auto tex = engine.textures().get(uploadNext_)) r.prepare(tex.get());
-        uploadNext_.clear();
+    if (!uploads_.empty()) {
+        if (auto tex = engine.textures().get(uploads_.front())) r.prepare(tex.get());
+        uploads_.pop_front();
         return true;
     }
     if (browserDecodes_ && !browser::decoderRunning()) {
@@ -85,7 +86,14 @@ bool Prefetch::step(Renderer& r) {
         engine.textures().onUndecoded = nullptr;
     }
     if (browserDecodes_) sendToBrowser();
-    if (!inFlight_.empty() && stepBrowser()) return true;
+    if (!inFlight_.empty() && takeFromBrowser(false)) return true;
+    while (!decodeHere_.empty()) {
+        // The browser could not decode these: decoded here as without the worker (a broken file is left for
+        // the game's own load to report).
+        const std::string name = std::move(decodeHere_.front());
+        decodeHere_.pop_front();
+        if (!engine.textures().hasPixels(name) && decodeOnThisThread(name)) return true;
+    }
     while (!imagesDone_ && !browserDecodes_) {
         std::string name;
         if (!wanted_.empty()) {
@@ -98,7 +106,7 @@ bool Prefetch::step(Renderer& r) {
             name = images_[nextImage_++];
         }
         if (engine.textures().hasPixels(name)) continue;  // the game has it already
-        if (decodeHere(name)) return true;
+        if (decodeOnThisThread(name)) return true;
     }
     if (browserDecodes_)
         imagesDone_ = inFlight_.empty() && wanted_.empty() && (nextImage_ >= images_.size() || decoded_ > kWebBudget);
@@ -149,13 +157,19 @@ void Prefetch::sendToBrowser() {
             else --nextImage_;
             return;
         }
-        inFlight_.emplace(request, std::move(name));
+        inFlight_.emplace(request, std::make_pair(std::move(name), asked));
+        if (asked) ++askedInFlight_;
     }
 }
 
-bool Prefetch::stepBrowser() {
+void Prefetch::takeAsked() {
+    while (askedInFlight_ > 0 && takeFromBrowser(true)) {
+    }
+}
+
+bool Prefetch::takeFromBrowser(bool askedOnly) {
     int request = 0, w = 0, h = 0;
-    if (!browser::takeDecoded(request, w, h)) return false;
+    if (!browser::takeDecoded(request, w, h, askedOnly)) return false;
     SDL_Surface* rgba = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
     if (!browser::finishDecoded(rgba ? rgba->pixels : nullptr, rgba ? rgba->pitch : 0) && rgba) {
         SDL_FreeSurface(rgba);
@@ -166,22 +180,20 @@ bool Prefetch::stepBrowser() {
         if (rgba) SDL_FreeSurface(rgba);
         return true;
     }
-    const std::string name = std::move(it->second);
+    std::string name = std::move(it->second.first);
+    if (it->second.second) --askedInFlight_;
     inFlight_.erase(it);
-    auto& textures = Engine::get().textures();
     if (!rgba) {
-        // The browser could not decode it: decoded here as without the worker (a broken file stays for the
-        // game's own load to report).
-        if (!textures.hasPixels(name)) decodeHere(name);
+        decodeHere_.push_back(std::move(name));
         return true;
     }
     decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
-    textures.adopt(name, rgba);
-    uploadNext_ = name;
+    Engine::get().textures().adopt(name, rgba);
+    uploads_.push_back(std::move(name));
     return true;
 }
 
-bool Prefetch::decodeHere(const std::string& name) {
+bool Prefetch::decodeOnThisThread(const std::string& name) {
     SDL_Surface* rgba = IMG_Load((dir_ + "/" + name).c_str());
     if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
@@ -191,7 +203,7 @@ bool Prefetch::decodeHere(const std::string& name) {
     if (!rgba) return false;  // the game's own load reports it
     decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
     Engine::get().textures().adopt(name, rgba);
-    uploadNext_ = name;
+    uploads_.push_back(name);
     return true;
 }
 #endif

@@ -34,9 +34,10 @@
 // browser's own decoder, off the main thread, unpremultiplied and without colour management so the pixels are
 // the file's, as SDL_image would read them, and sends them back (moved, not copied). The page keeps it fed
 // between frames: the files to decode wait in two queues (the pictures the game has asked for, then those
-// decoded ahead) and a few at a time are at the worker, the next sent as each comes back. The state lives on
+// decoded ahead), a few at a time are at the worker (fewer when only pictures ahead wait, so that one the game
+// asks for is not kept waiting long) and the next is sent as each comes back. The state lives on
 // Module.pictureDecoder: the worker, the queues, the requests at the worker (with the time each was sent), the
-// finished ones in order, and the one taken last.
+// finished ones in order (those asked for apart), and the one taken last.
 EM_JS(int, tavolette_decoder_start, (), {
     if (typeof Worker === 'undefined' || typeof OffscreenCanvas === 'undefined' ||
         typeof createImageBitmap === 'undefined' || typeof Blob === 'undefined' || typeof URL === 'undefined')
@@ -66,8 +67,9 @@ EM_JS(int, tavolette_decoder_start, (), {
                 .catch(function() { self.postMessage({id : id, width : 0, height : 0}); });
         };
     }
-    var d = {worker : null, url : null, asked : [], ahead : [], pending : new Map(), done : [], current : null,
-             failed : false, atOnce : 3};
+    var d = {worker : null, url : null, asked : [], ahead : [], pending : new Map(), done : [], doneAsked : [],
+             current : null, failed : false};
+    d.finished = function(m, asked) { (asked ? d.doneAsked : d.done).push(m); };
     d.fail = function() {
         if (d.failed) return;
         d.failed = true;
@@ -77,24 +79,26 @@ EM_JS(int, tavolette_decoder_start, (), {
         }
         if (d.url) URL.revokeObjectURL(d.url);
         d.url = null;
-        d.pending.forEach(function(sent, id) { d.done.push({id : id, width : 0, height : 0}); });
+        d.pending.forEach(function(p, id) { d.finished({id : id, width : 0, height : 0}, p.asked); });
         d.pending.clear();
-        d.asked.concat(d.ahead).forEach(function(r) { d.done.push({id : r.id, width : 0, height : 0}); });
+        d.asked.forEach(function(r) { d.finished({id : r.id, width : 0, height : 0}, true); });
+        d.ahead.forEach(function(r) { d.finished({id : r.id, width : 0, height : 0}, false); });
         d.asked = [];
         d.ahead = [];
     };
     d.pump = function() {
-        while (!d.failed && d.pending.size < d.atOnce && (d.asked.length || d.ahead.length)) {
-            var r = d.asked.length ? d.asked.shift() : d.ahead.shift();
+        while (!d.failed && ((d.asked.length && d.pending.size < 4) || (d.ahead.length && d.pending.size < 2))) {
+            var asked = d.asked.length > 0;
+            var r = asked ? d.asked.shift() : d.ahead.shift();
             var bytes;
             try {
                 bytes = FS.readFile(r.path);
             } catch (e) {
-                d.done.push({id : r.id, width : 0, height : 0});
+                d.finished({id : r.id, width : 0, height : 0}, asked);
                 continue;
             }
             if (bytes.byteOffset !== 0 || bytes.byteLength !== bytes.buffer.byteLength) bytes = bytes.slice();
-            d.pending.set(r.id, performance.now());
+            d.pending.set(r.id, {sent : performance.now(), asked : asked});
             try {
                 d.worker.postMessage({id : r.id, bytes : bytes}, [bytes.buffer]);
             } catch (e) {
@@ -115,7 +119,11 @@ EM_JS(int, tavolette_decoder_start, (), {
             d.fail();
             return;
         }
-        if (d.pending.delete(m.id)) d.done.push(m);
+        var p = d.pending.get(m.id);
+        if (p) {
+            d.pending.delete(m.id);
+            d.finished(m, p.asked);
+        }
         d.pump();
     };
     d.worker.onerror = function(e) {
@@ -132,6 +140,7 @@ EM_JS(void, tavolette_decoder_stop, (), {
     if (!d) return;
     d.fail();
     d.done = [];
+    d.doneAsked = [];
     d.current = null;
     delete Module.pictureDecoder;
 });
@@ -149,15 +158,15 @@ EM_JS(int, tavolette_decoder_send, (int request, const char* path, int asked), {
     return 1;
 });
 
-EM_JS(int, tavolette_decoder_take, (int* request, int* width, int* height), {
+EM_JS(int, tavolette_decoder_take, (int* request, int* width, int* height, int askedOnly), {
     var d = Module.pictureDecoder;
     if (!d) return 0;
-    if (!d.done.length && !d.failed && d.pending.size) {
+    if (!d.done.length && !d.doneAsked.length && !d.failed && d.pending.size) {
         /* A worker that has not answered its oldest request in 10 s is taken for stuck. */
         var oldest = d.pending.values().next().value;
-        if (performance.now() - oldest > 10000) d.fail();
+        if (performance.now() - oldest.sent > 10000) d.fail();
     }
-    var m = d.done.shift();
+    var m = d.doneAsked.length || askedOnly ? d.doneAsked.shift() : d.done.shift();
     if (!m) return 0;
     var ok = m.pixels instanceof ArrayBuffer && m.width > 0 && m.height > 0 &&
              m.pixels.byteLength === m.width * m.height * 4;
@@ -193,8 +202,8 @@ bool decoderRunning() { return tavolette_decoder_running() != 0; }
 bool decode(int request, const std::string& path, bool asked) {
     return tavolette_decoder_send(request, path.c_str(), asked ? 1 : 0) != 0;
 }
-bool takeDecoded(int& request, int& width, int& height) {
-    return tavolette_decoder_take(&request, &width, &height) != 0;
+bool takeDecoded(int& request, int& width, int& height, bool askedOnly) {
+    return tavolette_decoder_take(&request, &width, &height, askedOnly ? 1 : 0) != 0;
 }
 bool finishDecoded(void* pixels, int pitch) { return tavolette_decoder_finish(pixels, pitch) != 0; }
 
@@ -291,6 +300,7 @@ void frame(void* arg) {
     }
     if (h.script && h.script->finished() && !h.scriptReported) reportScriptEnd(h);
     if (!engine.isLoopRunning()) return;
+    h.prefetch.takeAsked();
     drawFrame(*h.renderer);
     // Decoding ahead is handed to the page in slices: one picture taken from the browser's decoder (or decoded
     // here where there is none), one GPU copy or one sound at a time, started only while most of the frame is
