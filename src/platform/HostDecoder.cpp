@@ -110,6 +110,9 @@ bool Prefetch::step(Renderer& r) {
     }
     if (browserDecodes_)
         imagesDone_ = inFlight_.empty() && wanted_.empty() && (nextImage_ >= images_.size() || decoded_ > kWebBudget);
+    // The sounds are decoded on this thread too, after the pictures: not in the frames of the first scenes,
+    // which take the pictures the browser sends back.
+    if (!imagesDone_) return false;
 #endif
     std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
     {

@@ -7,6 +7,8 @@
 // 2. A phone in portrait (390 x 844, touch): the canvas is fitted 3:4 and letterboxed, the page does not
 //    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back.
 // 3. A desktop browser: a mouse click on the play button opens the dish list.
+// 4. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
+//    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 3.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -73,8 +75,31 @@ async function pictureStats(browser, png) {
   }
 }
 
-async function openGame(browser, contextOptions, query, script) {
+// The largest difference of a colour channel between two PNGs of the same size (null for different sizes).
+async function pictureDiff(browser, a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([a64, b64]) => {
+      const pixels = async (b64) => {
+        const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+        const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return g.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [p, q] = [await pixels(a64), await pixels(b64)];
+      if (p.width !== q.width || p.height !== q.height) return null;
+      let max = 0;
+      for (let i = 0; i < p.data.length; i++) max = Math.max(max, Math.abs(p.data[i] - q.data[i]));
+      return max;
+    }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+async function openGame(browser, contextOptions, query, script, initScript = null) {
   const context = await browser.newContext(contextOptions);
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -203,12 +228,13 @@ try {
   }
 
   // ---- 3. a desktop browser: the mouse is one finger
+  const desktop = { viewport: { width: 1280, height: 720 } };
+  let mouseTitle = null;
   {
     const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/mouse-title.png\nwait 3\ndump /tmp/after.json\n';
-    const { context, page, errors } = await openGame(browser, { viewport: { width: 1280, height: 720 } },
-                                                     'seed=7&pauseShots=1', script);
+    const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script);
     shotsSeen.set(page, 0);
-    await nextScreenshot(page, 'mouse-title.png');
+    mouseTitle = await nextScreenshot(page, 'mouse-title.png');
     const button = await playButton(page, await page.locator('#canvas').boundingBox());
     if (button) {
       await resume(page);
@@ -220,6 +246,39 @@ try {
       check(false, 'the title has its play button');
     }
     check(errors.length === 0, 'no console error with the mouse', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 4. no decoding off the main thread: the game's own decoder, for every picture or for those that fail
+  const failingWorker = (body) => `{
+    const url = URL.createObjectURL(new Blob([${JSON.stringify(body)}], { type: 'text/javascript' }));
+    window.Worker = class extends Worker { constructor() { super(url); } };
+  }`;
+  const fallbacks = [
+    { name: 'without OffscreenCanvas', init: 'delete globalThis.OffscreenCanvas;', decoder: 'none' },
+    { name: 'with a worker whose decodes fail', decoder: 'running', init: failingWorker(
+      'self.onmessage = (e) => self.postMessage({ id: e.data.id, width: 4, height: 4, pixels: new ArrayBuffer(3) });') },
+    { name: 'with a worker that breaks', decoder: 'failed', init: failingWorker(
+      'self.onmessage = () => { throw new Error("decoder broken on purpose"); };') },
+  ];
+  for (const { name, init, decoder } of fallbacks) {
+    const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/fallback-title.png\n';
+    const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script, init);
+    shotsSeen.set(page, 0);
+    const file = `fallback-title-${fallbacks.findIndex((f) => f.name === name) + 1}.png`;
+    const title = await nextScreenshot(page, file);
+    await resume(page);
+    await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
+    const state = await page.evaluate(() => ({
+      errors: tavolette.scriptEnded.errors,
+      decoder: !Module.pictureDecoder ? 'none' : Module.pictureDecoder.failed ? 'failed' : 'running',
+      scene: JSON.parse(Module.FS.readFile('/tmp/title.json', { encoding: 'utf8' })).scene,
+    }));
+    const diff = mouseTitle ? await pictureDiff(browser, title, mouseTitle) : null;
+    check(state.errors === 0 && state.scene === 'MainScreen' && state.decoder === decoder && diff !== null && diff <= 2,
+          `${name}, the title is drawn as with the browser's decoder`, JSON.stringify({ ...state, diff }));
+    const unexpected = errors.filter((e) => !e.includes('broken on purpose'));
+    check(unexpected.length === 0, `no console error ${name}`, unexpected.join('\n       '));
     await context.close();
   }
 } catch (e) {
