@@ -180,12 +180,16 @@ try {
       const s = await pictureStats(browser, png);
       check(s.colours > 100 && s.commonest < 0.6, `the ${name} is on the canvas`, JSON.stringify(s));
     }
-    // Timings are printed above; the checks only catch what no busy machine explains (the first frame waiting
-    // for the whole pack to decode, a frame decoding everything at once). One picture takes 5-20 ms to
-    // decode in the browser, up to 45 ms when the machine is loaded.
+    // Timings are printed above. The worst frame here is the longest frame (the last engine step, the drawing
+    // and the decoding work) while the pictures are decoded ahead, with the script playing 8 game frames a
+    // browser frame: a new scene is then drawn a few browser frames after it asks for its pictures, often
+    // before the browser's decoder has sent them all back, and the drawing decodes the rest itself (a large
+    // picture takes 10-15 ms, up to 45 ms on a loaded machine). So this checks only what no busy machine
+    // explains (the first frame waiting for the whole pack, a frame decoding everything at once); the 33 ms
+    // bound is checked at the game's own pace, on the phone below.
     check(result.firstFrameMs !== null && result.firstFrameMs < 10000, 'the first frame soon after the page load',
           `${result.firstFrameMs} ms`);
-    check(result.scriptEnded.worstDecodingFrameMs < 250, 'decoding ahead keeps the frames moving',
+    check(result.scriptEnded.worstDecodingFrameMs < 150, 'decoding ahead keeps the frames moving',
           `${result.scriptEnded.worstDecodingFrameMs} ms`);
     check(errors.length === 0, 'no console error', errors.join('\n       '));
     await context.close();
@@ -220,8 +224,12 @@ try {
       await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
       const back = JSON.parse(await readFile(page, '/tmp/back.json'));
       check(back.scene === 'MainScreen', 'the browser\'s back goes from the dish list to the title', back.scene);
+      // At the game's own pace the pictures a scene asks for are back from the browser's decoder before the
+      // scene shows (during the first half of its fade): no frame while the pictures decode ahead (from the
+      // loading screen to the dish list) is over two 60 Hz frames, so the loading screen keeps moving.
       const ms = await page.evaluate(() => tavolette.scriptEnded.worstDecodingFrameMs);
       console.log(`phone: worst frame while decoding ahead at the game's own pace ${ms.toFixed(1)} ms`);
+      check(ms < 33, 'no frame over 33 ms while the pictures decode ahead at the game\'s own pace', `${ms} ms`);
     }
     check(errors.length === 0, 'no console error on the phone', errors.join('\n       '));
     await context.close();
