@@ -5,7 +5,8 @@
 //    title and of the decorated glass that are not blank, no console error; the time to the first frame and
 //    the worst frame while the pictures are decoded ahead are printed.
 // 2. A phone in portrait (390 x 844, touch): the canvas is fitted 3:4 and letterboxed, the page does not
-//    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back.
+//    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back; at
+//    the game's own pace no frame is over 33 ms while the pictures decode ahead.
 // 3. A desktop browser: a mouse click on the play button opens the dish list.
 // 4. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
 //    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 3.
