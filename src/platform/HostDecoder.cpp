@@ -25,7 +25,10 @@ void Prefetch::start(const std::string& dir) {
     IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
 #ifdef __EMSCRIPTEN__
-    return;  // step() decodes on the main thread
+    // step() takes what the browser decodes, or decodes on the main thread.
+    browserDecodes_ = browser::startDecoder();
+    if (browserDecodes_) Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
+    return;
 #endif
     Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
     worker_ = std::thread([this] { decodeAll(); });
@@ -37,10 +40,22 @@ void Prefetch::want(const std::string& file) {
         wanted_.push_back(file);
     }
     wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+    // Sent at once: the browser decodes it while this frame goes on.
+    imagesDone_ = false;
+    if (browserDecodes_) sendToBrowser();
+#endif
 }
 
 void Prefetch::stop() {
     if (worker_.joinable()) Engine::get().textures().onUndecoded = nullptr;
+#ifdef __EMSCRIPTEN__
+    if (browserDecodes_) Engine::get().textures().onUndecoded = nullptr;
+    browserDecodes_ = false;
+    browser::stopDecoder();
+    inFlight_.clear();
+    askedInFlight_ = 0;
+#endif
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -54,32 +69,46 @@ void Prefetch::stop() {
 bool Prefetch::step(Renderer& r) {
     auto& engine = Engine::get();
 #ifdef __EMSCRIPTEN__
-    // On this thread, in slices of the frame's spare time: decoding a picture is one step, making its GPU
-    // copy the next.
-    if (!uploadNext_.empty()) {
-        if (auto tex = engine.textures().get(uploadNext_)) r.prepare(tex.get());
-        uploadNext_.clear();
+    // In slices of the frame's spare time: taking (or decoding) a picture is one step, making its GPU copy the
+    // next.
+    if (!uploads_.empty()) {
+        if (auto tex = engine.textures().get(uploads_.front())) r.prepare(tex.get());
+        uploads_.pop_front();
         return true;
     }
-    while (!imagesDone_) {
-        if (nextImage_ >= images_.size() || decoded_ > kWebBudget) {
-            imagesDone_ = true;
+    if (browserDecodes_ && !browser::decoderRunning()) {
+        // The worker failed: the pictures still in flight come back as failed, the rest are decoded here.
+        browserDecodes_ = false;
+        engine.textures().onUndecoded = nullptr;
+    }
+    if (browserDecodes_) sendToBrowser();
+    if (!inFlight_.empty() && takeFromBrowser(false)) return true;
+    while (!decodeHere_.empty()) {
+        // The browser could not decode these: decoded here as without the worker (a broken file is left for
+        // the game's own load to report).
+        const std::string name = std::move(decodeHere_.front());
+        decodeHere_.pop_front();
+        if (!engine.textures().hasPixels(name) && decodeOnThisThread(name)) return true;
+    }
+    while (!imagesDone_ && !browserDecodes_) {
+        std::string name;
+        if (!wanted_.empty()) {
+            name = std::move(wanted_.front());
+            wanted_.pop_front();
+        } else if (nextImage_ >= images_.size() || decoded_ > kWebBudget) {
+            imagesDone_ = inFlight_.empty();
             break;
+        } else {
+            name = images_[nextImage_++];
         }
-        const std::string& name = images_[nextImage_++];
         if (engine.textures().hasPixels(name)) continue;  // the game has it already
-        SDL_Surface* rgba = IMG_Load((dir_ + "/" + name).c_str());
-        if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(rgba);
-            rgba = converted;
-        }
-        if (!rgba) continue;  // the game's own load reports it
-        decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
-        engine.textures().adopt(name, rgba);
-        uploadNext_ = name;
-        return true;
+        if (decodeOnThisThread(name)) return true;
     }
+    if (browserDecodes_)
+        imagesDone_ = inFlight_.empty() && wanted_.empty() && (nextImage_ >= images_.size() || decoded_ > kWebBudget);
+    // The sounds are decoded on this thread too, after the pictures: not in the frames of the first scenes,
+    // which take the pictures the browser sends back.
+    if (!imagesDone_) return false;
 #endif
     std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
     {
@@ -99,6 +128,80 @@ bool Prefetch::step(Renderer& r) {
     }
     return false;
 }
+
+#ifdef __EMSCRIPTEN__
+void Prefetch::sendToBrowser() {
+    auto& textures = Engine::get().textures();
+    for (;;) {
+        std::string name;
+        bool asked = false;
+        if (!wanted_.empty()) {
+            name = std::move(wanted_.front());
+            wanted_.pop_front();
+            asked = true;
+        } else if (inFlight_.size() < kAhead && nextImage_ < images_.size() && decoded_ <= kWebBudget) {
+            name = images_[nextImage_++];
+        } else {
+            return;
+        }
+        if (textures.hasPixels(name)) continue;  // the game has it already
+        const int request = nextRequest_++;
+        if (!browser::decode(request, dir_ + "/" + name, asked)) {
+            // The worker has just failed: this picture is decoded here, with the rest.
+            if (asked) wanted_.push_front(std::move(name));
+            else --nextImage_;
+            return;
+        }
+        inFlight_.emplace(request, std::make_pair(std::move(name), asked));
+        if (asked) ++askedInFlight_;
+    }
+}
+
+void Prefetch::takeAsked() {
+    while (askedInFlight_ > 0 && takeFromBrowser(true)) {
+    }
+}
+
+bool Prefetch::takeFromBrowser(bool askedOnly) {
+    int request = 0, w = 0, h = 0;
+    if (!browser::takeDecoded(request, w, h, askedOnly)) return false;
+    SDL_Surface* rgba = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (!browser::finishDecoded(rgba ? rgba->pixels : nullptr, rgba ? rgba->pitch : 0) && rgba) {
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+    }
+    auto it = inFlight_.find(request);
+    if (it == inFlight_.end()) {  // not ours (cannot happen): let it go
+        if (rgba) SDL_FreeSurface(rgba);
+        return true;
+    }
+    std::string name = std::move(it->second.first);
+    if (it->second.second) --askedInFlight_;
+    inFlight_.erase(it);
+    if (!rgba) {
+        decodeHere_.push_back(std::move(name));
+        return true;
+    }
+    decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
+    Engine::get().textures().adopt(name, rgba);
+    uploads_.push_back(std::move(name));
+    return true;
+}
+
+bool Prefetch::decodeOnThisThread(const std::string& name) {
+    SDL_Surface* rgba = IMG_Load((dir_ + "/" + name).c_str());
+    if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rgba);
+        rgba = converted;
+    }
+    if (!rgba) return false;  // the game's own load reports it
+    decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
+    Engine::get().textures().adopt(name, rgba);
+    uploads_.push_back(name);
+    return true;
+}
+#endif
 
 void Prefetch::decodeAll() {
     size_t decoded = 0, next = 0;

@@ -104,12 +104,54 @@ private:
     std::deque<std::pair<std::string, SDL_Surface*>> ready_;
     bool stopping_ = false, finished_ = false;
 #ifdef __EMSCRIPTEN__
-    // No threads in the browser: step() decodes the next picture itself, or makes the GPU copy of the last one.
+public:
+    // Takes the pictures the game has asked for that the browser has finished decoding (the host calls this
+    // before it draws, so that they are not decoded again on this thread by the drawing).
+    void takeAsked();
+
+private:
+    // No threads in the browser. Where it can, the browser decodes the pictures off the main thread (its own
+    // decoder in a web worker, the pictures the game asks for first) and step() takes one finished picture;
+    // elsewhere, or once that decoder has failed, step() decodes the next picture itself. Either way, making a
+    // picture's GPU copy is a step of its own.
     static constexpr size_t kWebBudget = size_t(192) << 20;
+    static constexpr size_t kAhead = 8;  // pictures given to the browser's decoder and not taken back yet
+    void sendToBrowser();                // keeps the browser's decoder busy
+    bool takeFromBrowser(bool askedOnly);  // takes one finished picture; false when none has finished
+    bool decodeOnThisThread(const std::string& name);
+    bool browserDecodes_ = false;          // the browser's decoder is there and has not failed
+    int nextRequest_ = 0;
+    std::map<int, std::pair<std::string, bool>> inFlight_;  // sent to the browser's decoder: name, asked for
+    int askedInFlight_ = 0;
+    std::deque<std::string> decodeHere_;   // the browser could not decode these
     size_t nextImage_ = 0, decoded_ = 0;
-    std::string uploadNext_;  // decoded, its GPU copy not made yet
+    std::deque<std::string> uploads_;      // decoded, their GPU copies not made yet
 #endif
 };
+
+#ifdef __EMSCRIPTEN__
+// ---- the browser's picture decoder (HostWeb.cpp)
+// A small web worker that decodes PNG files of the page's file system with the browser's own image decoder and
+// sends back their RGBA pixels. Nothing here throws or waits: a worker that fails (or stops answering) is
+// stopped, and every picture still in flight comes back as failed.
+namespace browser {
+// Starts the worker; false where the browser has no workers, OffscreenCanvas or createImageBitmap.
+bool startDecoder();
+void stopDecoder();
+// False once the worker has failed: nothing more is sent to it.
+bool decoderRunning();
+// Sends a file to decode under a request number, before those decoded ahead when the game has asked for it.
+// False when it could not be sent (the worker has failed); a file that cannot be read comes back as failed.
+bool decode(int request, const std::string& path, bool asked);
+// The oldest finished decode (those the game asked for first; with askedOnly, only those): its request number
+// and the picture's size, 0 x 0 when it failed. False when none has finished. Each one taken is then finished
+// with finishDecoded().
+bool takeDecoded(int& request, int& width, int& height, bool askedOnly);
+// Copies the pixels of the decode just taken into RGBA32 rows `pitch` bytes apart (or, with null, lets them
+// go); false when there were none to copy.
+bool finishDecoded(void* pixels, int pitch);
+}  // namespace browser
+#endif
 
 }  // namespace host
 }  // namespace eng

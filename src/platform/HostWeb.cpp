@@ -29,7 +29,185 @@
 #include "Services.h"
 #include "Trace.h"
 
+// ---- the browser's picture decoder
+// A worker made from a function of ours (its source text, as a Blob URL) decodes each PNG it is sent with the
+// browser's own decoder, off the main thread, unpremultiplied and without colour management so the pixels are
+// the file's, as SDL_image would read them, and sends them back (moved, not copied). The page keeps it fed
+// between frames: the files to decode wait in two queues (the pictures the game has asked for, then those
+// decoded ahead), a few at a time are at the worker (fewer when only pictures ahead wait, so that one the game
+// asks for is not kept waiting long) and the next is sent as each comes back. The state lives on
+// Module.pictureDecoder: the worker, the queues, the requests at the worker (with the time each was sent), the
+// finished ones in order (those asked for apart), and the one taken last.
+EM_JS(int, tavolette_decoder_start, (), {
+    if (typeof Worker === 'undefined' || typeof OffscreenCanvas === 'undefined' ||
+        typeof createImageBitmap === 'undefined' || typeof Blob === 'undefined' || typeof URL === 'undefined')
+        return 0;
+    function decoder() {
+        self.onmessage = function(e) {
+            var id = e.data.id;
+            if (typeof OffscreenCanvas === 'undefined' || typeof createImageBitmap === 'undefined') {
+                self.postMessage({id : id, unsupported : true});
+                return;
+            }
+            createImageBitmap(new Blob([e.data.bytes], {type : 'image/png'}),
+                              {premultiplyAlpha : 'none', colorSpaceConversion : 'none'})
+                .then(function(bitmap) {
+                    var w = bitmap.width, h = bitmap.height;
+                    var g = new OffscreenCanvas(w, h).getContext('2d', {willReadFrequently : true});
+                    if (!g) {
+                        bitmap.close();
+                        self.postMessage({id : id, unsupported : true});
+                        return;
+                    }
+                    g.drawImage(bitmap, 0, 0);
+                    bitmap.close();
+                    var pixels = g.getImageData(0, 0, w, h).data.buffer;
+                    self.postMessage({id : id, width : w, height : h, pixels : pixels}, [pixels]);
+                })
+                .catch(function() { self.postMessage({id : id, width : 0, height : 0}); });
+        };
+    }
+    var d = {worker : null, url : null, asked : [], ahead : [], pending : new Map(), done : [], doneAsked : [],
+             current : null, failed : false};
+    d.finished = function(m, asked) { (asked ? d.doneAsked : d.done).push(m); };
+    d.fail = function() {
+        if (d.failed) return;
+        d.failed = true;
+        try {
+            d.worker.terminate();
+        } catch (e) {
+        }
+        if (d.url) URL.revokeObjectURL(d.url);
+        d.url = null;
+        d.pending.forEach(function(p, id) { d.finished({id : id, width : 0, height : 0}, p.asked); });
+        d.pending.clear();
+        d.asked.forEach(function(r) { d.finished({id : r.id, width : 0, height : 0}, true); });
+        d.ahead.forEach(function(r) { d.finished({id : r.id, width : 0, height : 0}, false); });
+        d.asked = [];
+        d.ahead = [];
+    };
+    d.pump = function() {
+        while (!d.failed && ((d.asked.length && d.pending.size < 4) || (d.ahead.length && d.pending.size < 2))) {
+            var asked = d.asked.length > 0;
+            var r = asked ? d.asked.shift() : d.ahead.shift();
+            var bytes;
+            try {
+                bytes = FS.readFile(r.path);
+            } catch (e) {
+                d.finished({id : r.id, width : 0, height : 0}, asked);
+                continue;
+            }
+            if (bytes.byteOffset !== 0 || bytes.byteLength !== bytes.buffer.byteLength) bytes = bytes.slice();
+            d.pending.set(r.id, {sent : performance.now(), asked : asked});
+            try {
+                d.worker.postMessage({id : r.id, bytes : bytes}, [bytes.buffer]);
+            } catch (e) {
+                d.fail();
+            }
+        }
+    };
+    try {
+        d.url = URL.createObjectURL(new Blob(['(' + decoder.toString() + ')();'], {type : 'text/javascript'}));
+        d.worker = new Worker(d.url);
+    } catch (e) {
+        if (d.url) URL.revokeObjectURL(d.url);
+        return 0;
+    }
+    d.worker.onmessage = function(e) {
+        var m = e.data;
+        if (!m || m.unsupported) {
+            d.fail();
+            return;
+        }
+        var p = d.pending.get(m.id);
+        if (p) {
+            d.pending.delete(m.id);
+            d.finished(m, p.asked);
+        }
+        d.pump();
+    };
+    d.worker.onerror = function(e) {
+        if (e && e.preventDefault) e.preventDefault();
+        d.fail();
+    };
+    d.worker.onmessageerror = function() { d.fail(); };
+    Module.pictureDecoder = d;
+    return 1;
+});
+
+EM_JS(void, tavolette_decoder_stop, (), {
+    var d = Module.pictureDecoder;
+    if (!d) return;
+    d.fail();
+    d.done = [];
+    d.doneAsked = [];
+    d.current = null;
+    delete Module.pictureDecoder;
+});
+
+EM_JS(int, tavolette_decoder_running, (), {
+    var d = Module.pictureDecoder;
+    return d && !d.failed ? 1 : 0;
+});
+
+EM_JS(int, tavolette_decoder_send, (int request, const char* path, int asked), {
+    var d = Module.pictureDecoder;
+    if (!d || d.failed) return 0;
+    (asked ? d.asked : d.ahead).push({id : request, path : UTF8ToString(path)});
+    d.pump();
+    return 1;
+});
+
+EM_JS(int, tavolette_decoder_take, (int* request, int* width, int* height, int askedOnly), {
+    var d = Module.pictureDecoder;
+    if (!d) return 0;
+    if (!d.done.length && !d.doneAsked.length && !d.failed && d.pending.size) {
+        /* A worker that has not answered its oldest request in 10 s is taken for stuck. */
+        var oldest = d.pending.values().next().value;
+        if (performance.now() - oldest.sent > 10000) d.fail();
+    }
+    var m = d.doneAsked.length || askedOnly ? d.doneAsked.shift() : d.done.shift();
+    if (!m) return 0;
+    var ok = m.pixels instanceof ArrayBuffer && m.width > 0 && m.height > 0 &&
+             m.pixels.byteLength === m.width * m.height * 4;
+    d.current = ok ? m : null;
+    HEAP32[request >> 2] = m.id;
+    HEAP32[width >> 2] = ok ? m.width : 0;
+    HEAP32[height >> 2] = ok ? m.height : 0;
+    return 1;
+});
+
+EM_JS(int, tavolette_decoder_finish, (void* pixels, int pitch), {
+    var d = Module.pictureDecoder;
+    var m = d ? d.current : null;
+    if (d) d.current = null;
+    if (!m || !pixels) return 0;
+    var src = new Uint8Array(m.pixels), row = m.width * 4;
+    if (pitch === row) {
+        HEAPU8.set(src, pixels);
+    } else {
+        if (pitch < row) return 0;
+        for (var y = 0; y < m.height; y++) HEAPU8.set(src.subarray(y * row, (y + 1) * row), pixels + y * pitch);
+    }
+    return 1;
+});
+
 namespace eng {
+
+namespace host::browser {
+
+bool startDecoder() { return tavolette_decoder_start() != 0; }
+void stopDecoder() { tavolette_decoder_stop(); }
+bool decoderRunning() { return tavolette_decoder_running() != 0; }
+bool decode(int request, const std::string& path, bool asked) {
+    return tavolette_decoder_send(request, path.c_str(), asked ? 1 : 0) != 0;
+}
+bool takeDecoded(int& request, int& width, int& height, bool askedOnly) {
+    return tavolette_decoder_take(&request, &width, &height, askedOnly ? 1 : 0) != 0;
+}
+bool finishDecoded(void* pixels, int pitch) { return tavolette_decoder_finish(pixels, pitch) != 0; }
+
+}  // namespace host::browser
 
 using namespace host;
 
@@ -122,9 +300,11 @@ void frame(void* arg) {
     }
     if (h.script && h.script->finished() && !h.scriptReported) reportScriptEnd(h);
     if (!engine.isLoopRunning()) return;
+    h.prefetch.takeAsked();
     drawFrame(*h.renderer);
-    // Decoding ahead runs on this thread: one picture or sound at a time, started only while most of the
-    // frame is left, so the loading screen keeps moving.
+    // Decoding ahead is handed to the page in slices: one picture taken from the browser's decoder (or decoded
+    // here where there is none), one GPU copy or one sound at a time, started only while most of the frame is
+    // left, so the loading screen keeps moving.
     const double interval = engine.getFrameInterval() > 0 ? engine.getFrameInterval() : 1.0 / 60.0;
     const bool decoding = !h.prefetch.done();
     while (!h.prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&

@@ -5,8 +5,11 @@
 //    title and of the decorated glass that are not blank, no console error; the time to the first frame and
 //    the worst frame while the pictures are decoded ahead are printed.
 // 2. A phone in portrait (390 x 844, touch): the canvas is fitted 3:4 and letterboxed, the page does not
-//    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back.
+//    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back; at
+//    the game's own pace no frame is over 33 ms while the pictures decode ahead.
 // 3. A desktop browser: a mouse click on the play button opens the dish list.
+// 4. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
+//    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 3.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -73,8 +76,31 @@ async function pictureStats(browser, png) {
   }
 }
 
-async function openGame(browser, contextOptions, query, script) {
+// The largest difference of a colour channel between two PNGs of the same size (null for different sizes).
+async function pictureDiff(browser, a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([a64, b64]) => {
+      const pixels = async (b64) => {
+        const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+        const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return g.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [p, q] = [await pixels(a64), await pixels(b64)];
+      if (p.width !== q.width || p.height !== q.height) return null;
+      let max = 0;
+      for (let i = 0; i < p.data.length; i++) max = Math.max(max, Math.abs(p.data[i] - q.data[i]));
+      return max;
+    }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+async function openGame(browser, contextOptions, query, script, initScript = null) {
   const context = await browser.newContext(contextOptions);
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -155,12 +181,16 @@ try {
       const s = await pictureStats(browser, png);
       check(s.colours > 100 && s.commonest < 0.6, `the ${name} is on the canvas`, JSON.stringify(s));
     }
-    // Timings are printed above; the checks only catch what no busy machine explains (the first frame waiting
-    // for the whole pack to decode, a frame decoding everything at once). One picture takes 5-20 ms to
-    // decode in the browser, up to 45 ms when the machine is loaded.
+    // Timings are printed above. The worst frame here is the longest frame (the last engine step, the drawing
+    // and the decoding work) while the pictures are decoded ahead, with the script playing 8 game frames a
+    // browser frame: a new scene is then drawn a few browser frames after it asks for its pictures, often
+    // before the browser's decoder has sent them all back, and the drawing decodes the rest itself (a large
+    // picture takes 10-15 ms, up to 45 ms on a loaded machine). So this checks only what no busy machine
+    // explains (the first frame waiting for the whole pack, a frame decoding everything at once); the 33 ms
+    // bound is checked at the game's own pace, on the phone below.
     check(result.firstFrameMs !== null && result.firstFrameMs < 10000, 'the first frame soon after the page load',
           `${result.firstFrameMs} ms`);
-    check(result.scriptEnded.worstDecodingFrameMs < 250, 'decoding ahead keeps the frames moving',
+    check(result.scriptEnded.worstDecodingFrameMs < 150, 'decoding ahead keeps the frames moving',
           `${result.scriptEnded.worstDecodingFrameMs} ms`);
     check(errors.length === 0, 'no console error', errors.join('\n       '));
     await context.close();
@@ -195,20 +225,25 @@ try {
       await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
       const back = JSON.parse(await readFile(page, '/tmp/back.json'));
       check(back.scene === 'MainScreen', 'the browser\'s back goes from the dish list to the title', back.scene);
+      // At the game's own pace the pictures a scene asks for are back from the browser's decoder before the
+      // scene shows (during the first half of its fade): no frame while the pictures decode ahead (from the
+      // loading screen to the dish list) is over two 60 Hz frames, so the loading screen keeps moving.
       const ms = await page.evaluate(() => tavolette.scriptEnded.worstDecodingFrameMs);
       console.log(`phone: worst frame while decoding ahead at the game's own pace ${ms.toFixed(1)} ms`);
+      check(ms < 33, 'no frame over 33 ms while the pictures decode ahead at the game\'s own pace', `${ms} ms`);
     }
     check(errors.length === 0, 'no console error on the phone', errors.join('\n       '));
     await context.close();
   }
 
   // ---- 3. a desktop browser: the mouse is one finger
+  const desktop = { viewport: { width: 1280, height: 720 } };
+  let mouseTitle = null;
   {
     const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/mouse-title.png\nwait 3\ndump /tmp/after.json\n';
-    const { context, page, errors } = await openGame(browser, { viewport: { width: 1280, height: 720 } },
-                                                     'seed=7&pauseShots=1', script);
+    const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script);
     shotsSeen.set(page, 0);
-    await nextScreenshot(page, 'mouse-title.png');
+    mouseTitle = await nextScreenshot(page, 'mouse-title.png');
     const button = await playButton(page, await page.locator('#canvas').boundingBox());
     if (button) {
       await resume(page);
@@ -220,6 +255,39 @@ try {
       check(false, 'the title has its play button');
     }
     check(errors.length === 0, 'no console error with the mouse', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 4. no decoding off the main thread: the game's own decoder, for every picture or for those that fail
+  const failingWorker = (body) => `{
+    const url = URL.createObjectURL(new Blob([${JSON.stringify(body)}], { type: 'text/javascript' }));
+    window.Worker = class extends Worker { constructor() { super(url); } };
+  }`;
+  const fallbacks = [
+    { name: 'without OffscreenCanvas', init: 'delete globalThis.OffscreenCanvas;', decoder: 'none' },
+    { name: 'with a worker whose decodes fail', decoder: 'running', init: failingWorker(
+      'self.onmessage = (e) => self.postMessage({ id: e.data.id, width: 4, height: 4, pixels: new ArrayBuffer(3) });') },
+    { name: 'with a worker that breaks', decoder: 'failed', init: failingWorker(
+      'self.onmessage = () => { throw new Error("decoder broken on purpose"); };') },
+  ];
+  for (const { name, init, decoder } of fallbacks) {
+    const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/fallback-title.png\n';
+    const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script, init);
+    shotsSeen.set(page, 0);
+    const file = `fallback-title-${fallbacks.findIndex((f) => f.name === name) + 1}.png`;
+    const title = await nextScreenshot(page, file);
+    await resume(page);
+    await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
+    const state = await page.evaluate(() => ({
+      errors: tavolette.scriptEnded.errors,
+      decoder: !Module.pictureDecoder ? 'none' : Module.pictureDecoder.failed ? 'failed' : 'running',
+      scene: JSON.parse(Module.FS.readFile('/tmp/title.json', { encoding: 'utf8' })).scene,
+    }));
+    const diff = mouseTitle ? await pictureDiff(browser, title, mouseTitle) : null;
+    check(state.errors === 0 && state.scene === 'MainScreen' && state.decoder === decoder && diff !== null && diff <= 2,
+          `${name}, the title is drawn as with the browser's decoder`, JSON.stringify({ ...state, diff }));
+    const unexpected = errors.filter((e) => !e.includes('broken on purpose'));
+    check(unexpected.length === 0, `no console error ${name}`, unexpected.join('\n       '));
     await context.close();
   }
 } catch (e) {
