@@ -246,6 +246,13 @@ void Audio::stopAllEffects() {
     impl_->channelOf.clear();
 }
 
+bool Audio::preloadEffect(const std::string& file) {
+    if (!open_ || impl_->chunks.count(file)) return false;
+    Mix_Chunk* c = Mix_LoadWAV(services::assets().path(file).c_str());
+    if (c) impl_->chunks.emplace(file, c);
+    return c != nullptr;
+}
+
 void Audio::releaseUnusedEffects() {
     if (!open_) return;
     std::set<Mix_Chunk*> playing;

@@ -33,6 +33,9 @@ public:
     void stopEffect(unsigned id);  // traces "sfx.stop" {id}
     void stopAllEffects();         // traces "sfx.stopall"
     bool isEffectPlaying(unsigned id) const;
+    // Decodes an effect ahead of its first play (the browser's host does this in idle time); quiet about
+    // failures, which the first real play reports. False when there is nothing (more) to do for this file.
+    bool preloadEffect(const std::string& file);
     // Frees the decoded effects no channel is playing (the window's host calls this after a scene change, so
     // only the current scene's sounds stay decoded); they are decoded again when played again. Files known to
     // be missing stay remembered.

@@ -1,11 +1,13 @@
 // The background decoder: the pack's pictures decoded ahead on a worker thread and handed to the texture cache
-// (with their GPU copies) in the time the frame loop has left over. Sounds are decoded when first played (a few
-// milliseconds each) and let go with the scene that played them.
+// (with their GPU copies) in the time the frame loop has left over. In a window, sounds are decoded when first
+// played (a few milliseconds each) and let go with the scene that played them; in the browser they are decoded
+// ahead too, after the pictures.
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "Audio.h"
 #include "Engine.h"
 #include "HostParts.h"
 #include "Renderer.h"
@@ -19,8 +21,16 @@ void Prefetch::start(const std::string& dir) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string(), ext = it->path().extension().string();
         if (ext == ".png") images_.push_back(name);
+#ifdef __EMSCRIPTEN__
+        // Long files are music, streamed rather than decoded whole.
+        else if ((ext == ".mp3" || ext == ".wav" || ext == ".ogg") && it->file_size(ec) < 512 * 1024)
+            sounds_.push_back(name);
+#endif
     }
     std::sort(images_.begin(), images_.end());
+#ifdef __EMSCRIPTEN__
+    std::sort(sounds_.begin(), sounds_.end());
+#endif
     if (images_.empty()) return;
     IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
@@ -106,9 +116,14 @@ bool Prefetch::step(Renderer& r) {
     }
     if (browserDecodes_)
         imagesDone_ = inFlight_.empty() && wanted_.empty() && (nextImage_ >= images_.size() || decoded_ > kWebBudget);
-    // The sounds are decoded on this thread too, after the pictures: not in the frames of the first scenes,
-    // which take the pictures the browser sends back.
+    // The sounds are decoded ahead on this thread too, after the pictures (not in the frames of the first scenes,
+    // which take the pictures the browser sends back): a first play in the browser would decode on the frame.
     if (!imagesDone_) return false;
+    if (nextSound_ < sounds_.size()) {
+        engine.audio().preloadEffect(sounds_[nextSound_++]);
+        return true;
+    }
+    return false;
 #endif
     std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
     {
