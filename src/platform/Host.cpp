@@ -102,6 +102,16 @@ void giveBackFreedMemory() {
 #endif
 }
 
+// Pictures, their GPU copies on a software GL and the eating stage's re-uploads are blocks of a few megabytes,
+// made and freed all the time. The C library would soon keep such blocks in its heap for reuse (it raises its
+// threshold for giving memory straight back after the first ones are freed), where they pile up between scene
+// changes; a fixed threshold hands each one back to the system when it is freed.
+void handLargeBlocksBack() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 }  // namespace
 
 int runHost(Application& app, const HostConfig& config) {
@@ -171,6 +181,7 @@ int runHost(Application& app, const HostConfig& config) {
     }
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
+    if (!headless) handLargeBlocksBack();
     Window w;
     std::string error;
     if (!(headless ? openHeadless(w, error) : openWindow(w, app, config, error))) {
