@@ -75,9 +75,9 @@ private:
 // ---- the background decoder (HostDecoder.cpp)
 // Decoding a picture takes up to 20 ms and a new scene asks for dozens at once. A windowed run therefore
 // decodes the pack's pictures ahead on a worker thread; the frame loop hands them to the texture cache (and
-// makes their GPU copies) in the time left over in each frame. Pictures a new
-// scene asks for come first (a scene change's fade shows the old scene for half a second, time enough to decode
-// the new one's); the rest of the pack is decoded ahead within a budget. Headless runs skip it.
+// makes their GPU copies) in the time left over in each frame. Pictures a new scene asks for come first (a
+// scene change's fade shows the old scene for half a second, time enough to decode the new one's); the rest of
+// the pack is decoded ahead within a budget. Headless runs skip it.
 class Prefetch {
 public:
     ~Prefetch() { stop(); }
