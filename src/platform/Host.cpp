@@ -54,13 +54,14 @@ struct FrameStats {
     double total = 0, worst = 0, presentTotal = 0, worstPresent = 0;
     double worstBusy = 0;  // with decoding ahead
     double firstPresent = 0;  // wall-clock time (seconds since 1970) when the first frame was shown
-    bool verbose = std::getenv("TAVOLETTE_FRAME_STATS") && std::string(std::getenv("TAVOLETTE_FRAME_STATS")) == "2";
+    bool enabled = std::getenv("TAVOLETTE_FRAME_STATS") != nullptr;  // printed at exit
+    bool verbose = enabled && std::string(std::getenv("TAVOLETTE_FRAME_STATS")) == "2";
     void add(double frame, double update, double present = 0) {
         if (verbose && frame > 0.008)
             std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms, present %.2f ms)\n", frames,
                          Engine::get().getTime(), frame * 1000.0, update * 1000.0, present * 1000.0);
         // The first frame is the start-up (measured on its own as the time to the first frame shown).
-        if (const Scene* s = frames > 0 ? Engine::get().getRunningScene() : nullptr) {
+        if (const Scene* s = enabled && frames > 0 ? Engine::get().getRunningScene() : nullptr) {
             Part& part = scenes[s->sceneName()];
             ++part.frames;
             part.total += frame;
@@ -74,7 +75,7 @@ struct FrameStats {
     }
     void addBusy(double s) { worstBusy = std::max(worstBusy, s); }
     void print(const Window& w) const {
-        if (!std::getenv("TAVOLETTE_FRAME_STATS") || frames == 0) return;
+        if (!enabled || frames == 0) return;
         int pw = 0, ph = 0;
         SDL_RendererInfo info{};
         if (w.sdl) {

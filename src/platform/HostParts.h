@@ -83,11 +83,7 @@ public:
     ~Prefetch() { stop(); }
     void start(const std::string& dir);
     void stop();
-#ifdef __EMSCRIPTEN__
     bool done() const { return imagesDone_ && nextSound_ >= sounds_.size(); }
-#else
-    bool done() const { return imagesDone_; }
-#endif
     // Does one piece of work; returns false when there was none to do right now.
     bool step(Renderer& r);
 
@@ -101,6 +97,8 @@ private:
 
     std::string dir_;
     std::vector<std::string> images_;
+    std::vector<std::string> sounds_;  // decoded ahead once the pictures are (in the browser; none in a window)
+    size_t nextSound_ = 0;
     bool imagesDone_ = false;
     std::thread worker_;
     std::mutex mutex_;
@@ -119,8 +117,6 @@ private:
     // elsewhere, or once that decoder has failed, step() decodes the next picture itself. Either way, making a
     // picture's GPU copy is a step of its own.
     static constexpr size_t kWebBudget = size_t(192) << 20;
-    std::vector<std::string> sounds_;      // decoded ahead once the pictures are
-    size_t nextSound_ = 0;
     static constexpr size_t kAhead = 8;  // pictures given to the browser's decoder and not taken back yet
     void sendToBrowser();                // keeps the browser's decoder busy
     bool takeFromBrowser(bool askedOnly);  // takes one finished picture; false when none has finished
