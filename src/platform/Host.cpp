@@ -216,6 +216,13 @@ int runHost(Application& app, const HostConfig& config) {
         };
     }
 
+    // Windowed, pictures are decoded ahead on a worker thread from the start, so that those the first scene asks
+    // for while it is made are decoded while the rest of it is.
+    std::optional<Prefetch> prefetch;
+    if (!headless) {
+        prefetch.emplace();
+        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch->start(engine.assetsDir());
+    }
     app.onLaunch();
 
     FrameStats stats;
@@ -233,8 +240,6 @@ int runHost(Application& app, const HostConfig& config) {
         if (!engine.hasEnded()) engine.end();
     } else {
         // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping.
-        Prefetch prefetch;
-        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch.start(engine.assetsDir());
         // TAVOLETTE_DRAW_AT_DESIGN_SIZE=1 draws each frame at the design size into a texture that SDL scales to
         // the window. The benchmark measures it against drawing at the window's own size, which is what the
         // game does: on the renderers measured that is as cheap or cheaper, and sharper.
@@ -253,6 +258,7 @@ int runHost(Application& app, const HostConfig& config) {
             if (engine.isLoopRunning()) {
                 const Uint64 t0 = SDL_GetPerformanceCounter();
                 engine.tick();
+                if (stats.frames == 0) prefetch->takeAskedNow(renderer);
                 const Uint64 t1 = SDL_GetPerformanceCounter();
                 if (designCanvas) {
                     renderer.setTarget(designCanvas, kDesignWidth, kDesignHeight);
@@ -264,8 +270,8 @@ int runHost(Application& app, const HostConfig& config) {
                 }
                 const Uint64 t2 = SDL_GetPerformanceCounter();
                 // Spare time goes to decoding ahead; a file is started only while most of the frame is left.
-                while (!prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
-                       prefetch.step(renderer)) {
+                while (!prefetch->done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
+                       prefetch->step(renderer)) {
                 }
                 const Uint64 t3 = SDL_GetPerformanceCounter();
                 SDL_RenderPresent(w.sdl);
@@ -294,6 +300,7 @@ int runHost(Application& app, const HostConfig& config) {
             if (SDL_GetPerformanceCounter() > next + step) next = SDL_GetPerformanceCounter();
         }
         if (designCanvas) SDL_DestroyTexture(designCanvas);
+        prefetch.reset();
     }
     stats.print(w);
     if (script && !script->errors().empty()) exitCode = 3;

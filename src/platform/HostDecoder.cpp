@@ -41,7 +41,10 @@ void Prefetch::start(const std::string& dir) {
     return;
 #endif
     Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
-    worker_ = std::thread([this] { decodeAll(); });
+    worker_ = std::thread([this] {
+        decodeAll();
+        SDL_TLSCleanup();  // what SDL keeps for this thread (its error message) goes with it
+    });
 }
 
 void Prefetch::want(const std::string& file) {
@@ -218,9 +221,69 @@ bool Prefetch::decodeOnThisThread(const std::string& name) {
 }
 #endif
 
+namespace {
+
+// A picture of the pack as RGBA32 pixels; null when it cannot be read (the game's own load reports it).
+SDL_Surface* decodeFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+}  // namespace
+
+void Prefetch::decodeAskedWhileAny() {
+    for (;;) {
+        std::string name;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (wanted_.empty() || stopping_) return;
+            name = std::move(wanted_.front());
+            wanted_.pop_front();
+            ++decodingAsked_;
+        }
+        SDL_Surface* rgba = decodeFile(dir_ + "/" + name);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            handOver(std::move(name), rgba);
+            --decodingAsked_;
+        }
+        wake_.notify_all();
+    }
+}
+
+void Prefetch::takeAskedNow(Renderer& r) {
+    if (!worker_.joinable()) return;
+    // The worker takes its share too; each helper thread that cannot be started is one fewer.
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back([this] {
+                decodeAskedWhileAny();
+                SDL_TLSCleanup();
+            });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    decodeAskedWhileAny();
+    for (std::thread& t : threads) t.join();
+    size_t count = 0;
+    {
+        // Until the worker has finished the asked picture it may be decoding.
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || decodingAsked_ == 0; });
+        count = ready_.size();
+    }
+    for (size_t i = 0; i < count && step(r); ++i) {
+    }
+}
+
 void Prefetch::decodeAll() {
     size_t decoded = 0, next = 0;
-    std::vector<std::string> done;  // decoded ahead already (sorted)
     for (;;) {
         std::string name;
         bool asked = false;
@@ -237,23 +300,28 @@ void Prefetch::decodeAll() {
                 name = std::move(wanted_.front());
                 wanted_.pop_front();
                 asked = true;
+                ++decodingAsked_;
             } else {
                 name = images_[next++];
                 if (next == images_.size() || decoded > kBudget) finished_ = true;
+                if (std::binary_search(decodedOnce_.begin(), decodedOnce_.end(), name)) continue;
             }
         }
-        if (!asked && std::binary_search(done.begin(), done.end(), name)) continue;
-        SDL_Surface* rgba = nullptr;
-        if (SDL_Surface* loaded = IMG_Load((dir_ + "/" + name).c_str())) {
-            rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
+        SDL_Surface* rgba = decodeFile(dir_ + "/" + name);
+        if (rgba && !asked) decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            handOver(std::move(name), rgba);
+            if (asked) --decodingAsked_;
         }
-        if (!rgba) continue;  // the game's own load reports it
-        if (!asked) decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
-        done.insert(std::upper_bound(done.begin(), done.end(), name), name);
-        std::lock_guard<std::mutex> lock(mutex_);
-        ready_.emplace_back(name, rgba);
+        if (asked) wake_.notify_all();
     }
+}
+
+void Prefetch::handOver(std::string name, SDL_Surface* rgba) {
+    auto at = std::lower_bound(decodedOnce_.begin(), decodedOnce_.end(), name);
+    if (at == decodedOnce_.end() || *at != name) decodedOnce_.insert(at, name);
+    if (rgba) ready_.emplace_back(std::move(name), rgba);  // else left to the game's own load to report
 }
 
 }  // namespace eng::host

@@ -86,6 +86,10 @@ public:
     bool done() const { return imagesDone_ && nextSound_ >= sounds_.size(); }
     // Does one piece of work; returns false when there was none to do right now.
     bool step(Renderer& r);
+    // Decodes the pictures the game has asked for and not had yet at once, on a few threads, and hands them to
+    // the texture cache. The window calls this before its first frame, which would otherwise decode the first
+    // scene's pictures one after another on the main thread.
+    void takeAskedNow(Renderer& r);
 
 private:
     // Bytes of pictures decoded ahead, not asked for yet: they stay (as GPU copies) until a scene asks for them,
@@ -104,7 +108,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::pair<std::string, SDL_Surface*>> ready_;
+    int decodingAsked_ = 0;  // pictures taken from wanted_ and not in ready_ yet
+    std::vector<std::string> decodedOnce_;  // every picture decoded here once (sorted): not decoded ahead again
     bool stopping_ = false, finished_ = false;
+    void decodeAskedWhileAny();  // takeAskedNow's threads: takes from wanted_ until it is empty
+    void handOver(std::string name, SDL_Surface* rgba);  // into ready_ (null: it failed), with mutex_ held
 #ifdef __EMSCRIPTEN__
 public:
     // Takes the pictures the game has asked for that the browser has finished decoding (the host calls this

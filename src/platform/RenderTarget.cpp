@@ -1,5 +1,6 @@
 // The render target: an RGBA picture kept on the CPU, drawn into with SDL's software renderer through our
-// Renderer, and uploaded for the screen whenever it has changed.
+// Renderer. The rows a drawing changed are uploaded into the screen's copy at its next draw, and the screen
+// draws only the box of the picture's pixels that are not transparent.
 //
 // Erasing (source zero, destination one minus source alpha) cannot be asked of the software renderer, so it
 // is done by hand: the erasing node is drawn normally into a cleared scratch mask, and every pixel of the
@@ -93,6 +94,8 @@ RenderTarget::RenderTarget(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)
         shown_->width = w_;
         shown_->height = h_;
         shown_->surface = pixels_;
+        shown_->changesInPlace = true;
+        learnContent();
     }
 }
 
@@ -110,15 +113,61 @@ RenderTarget::~RenderTarget() {
 
 void RenderTarget::beginWithClear(Color4B c) {
     begin();
-    if (pixels_) SDL_FillRect(pixels_, nullptr, SDL_MapRGBA(pixels_->format, c.r, c.g, c.b, c.a));
-    dirty_ = true;
+    if (!pixels_) return;
+    SDL_FillRect(pixels_, nullptr, SDL_MapRGBA(pixels_->format, c.r, c.g, c.b, c.a));
+    changedAll();
+    learnContent();
 }
 
 void RenderTarget::begin() { drawing_ = true; }
 
-void RenderTarget::end() {
-    drawing_ = false;
-    dirty_ = true;
+void RenderTarget::end() { drawing_ = false; }
+
+void RenderTarget::changed(int top, int bottom) {
+    top = std::max(0, top);
+    bottom = std::min(h_, bottom);
+    if (top >= bottom) return;
+    if (dirtyTop_ >= dirtyBottom_) {
+        dirtyTop_ = top;
+        dirtyBottom_ = bottom;
+    } else {
+        dirtyTop_ = std::min(dirtyTop_, top);
+        dirtyBottom_ = std::max(dirtyBottom_, bottom);
+    }
+}
+
+void RenderTarget::learnContent() {
+    if (!pixels_ || !shown_ || SDL_LockSurface(pixels_) != 0) return;
+    bool all = true;
+    int x0 = w_, x1 = -1, y0 = h_, y1 = -1;
+    for (int y = 0; y < h_; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < w_; ++x) {
+            const uint8_t a = row[4 * x + 3];
+            all = all && a == 255;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    SDL_UnlockSurface(pixels_);
+    shown_->opaque = all ? 1 : 0;
+    if (x1 < 0) {
+        shown_->contentX = shown_->contentY = shown_->contentW = shown_->contentH = 0;
+        return;
+    }
+    constexpr int kMargin = 2;  // transparent pixels kept around the content, so filtering at its edges holds
+    shown_->contentX = std::max(0, x0 - kMargin);
+    shown_->contentY = std::max(0, y0 - kMargin);
+    shown_->contentW = std::min(w_, x1 + 1 + kMargin) - shown_->contentX;
+    shown_->contentH = std::min(h_, y1 + 1 + kMargin) - shown_->contentY;
 }
 
 // From the target's own space (pixels, y up, origin at the bottom-left pixel) to the "design" space of a
@@ -150,7 +199,8 @@ void RenderTarget::drawNode(Node* n) {
 
     if (n->getBlendFunc() != BlendFunc::Erase) {
         drawInto(*canvas_, n);
-        dirty_ = true;
+        changedAll();
+        learnContent();
         return;
     }
 
@@ -166,32 +216,41 @@ void RenderTarget::drawNode(Node* n) {
         }
     }
     SDL_FillRect(mask_->surface, nullptr, 0);
-    std::vector<std::pair<Node*, BlendFunc>> changed;
+    std::vector<std::pair<Node*, BlendFunc>> erasing;
     forEachNode(n, [&](Node* x) {
         if (x->getBlendFunc() == BlendFunc::Erase) {
-            changed.emplace_back(x, BlendFunc::Erase);
+            erasing.emplace_back(x, BlendFunc::Erase);
             x->setBlendFunc(BlendFunc::Normal);
         }
     });
     drawInto(*mask_, n);
-    for (auto& [x, b] : changed) x->setBlendFunc(b);
+    for (auto& [x, b] : erasing) x->setBlendFunc(b);
 
     SDL_LockSurface(pixels_);
     SDL_LockSurface(mask_->surface);
+    int top = h_, bottom = 0;  // the rows erased from
     for (int y = 0; y < h_; ++y) {
         uint8_t* row = static_cast<uint8_t*>(pixels_->pixels) + y * pixels_->pitch;
         const uint8_t* mrow = static_cast<const uint8_t*>(mask_->surface->pixels) + y * mask_->surface->pitch;
+        bool any = false;
         for (int x = 0; x < w_; ++x) {
             const unsigned a = mrow[x * 4 + 3];  // RGBA32: bytes r, g, b, a in memory
             if (!a) continue;
+            any = true;
             const unsigned keep = 255 - a;
             uint8_t* p = row + x * 4;
             for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>((p[c] * keep + 127) / 255);
         }
+        if (any) {
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
     }
     SDL_UnlockSurface(mask_->surface);
     SDL_UnlockSurface(pixels_);
-    dirty_ = true;
+    // Erasing never widens the visible box (it is kept as it was), but it ends a wholly opaque picture.
+    if (shown_ && shown_->opaque == 1 && bottom > top) shown_->opaque = 0;
+    changed(top, bottom);
 }
 
 Color4B RenderTarget::pixelAt(int x, int y) const {
@@ -202,11 +261,9 @@ Color4B RenderTarget::pixelAt(int x, int y) const {
 
 void RenderTarget::drawSelf(Renderer& r, const Affine& world) {
     if (!shown_) return;
-    if (dirty_) {
-        // The copy for the screen is remade from the pixels on the next draw.
-        if (shown_->texture) SDL_DestroyTexture(shown_->texture);
-        shown_->texture = nullptr;
-        dirty_ = false;
+    if (dirtyTop_ < dirtyBottom_) {
+        r.refresh(shown_.get(), dirtyTop_, dirtyBottom_ - dirtyTop_);
+        dirtyTop_ = dirtyBottom_ = 0;
     }
     const Color4B c{color_.r, color_.g, color_.b, static_cast<uint8_t>(opacity_)};
     r.drawQuad(shown_.get(), world, Rect(0, 0, static_cast<float>(w_), static_cast<float>(h_)), {0, 0}, {1, 1}, c,

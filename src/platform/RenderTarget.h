@@ -43,11 +43,17 @@ private:
     struct Canvas;
     void drawInto(Canvas& canvas, Node* n);
     Affine targetTransform(const Canvas& canvas) const;
+    // Notes pixel rows [top, bottom) (top-down) as changed since the screen's copy was last brought up to date.
+    void changed(int top, int bottom);
+    void changedAll() { changed(0, h_); }
+    // Narrows what the screen draws of the target to the box of its pixels that are not transparent.
+    void learnContent();
     int w_, h_;
     SDL_Surface* pixels_ = nullptr;
     std::unique_ptr<Canvas> canvas_, mask_;
     std::shared_ptr<Texture> shown_;  // wraps pixels_ for drawing on the screen
-    bool dirty_ = true, drawing_ = false;
+    int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows changed since the last upload; empty when equal
+    bool drawing_ = false;
 };
 
 }  // namespace eng

@@ -124,7 +124,8 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     }
     SDL_Surface* pixels = tex->pixels();  // decoded here the first time the picture is drawn
     if (!pixels) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, pixels);
+    SDL_Texture* t = tex->changesInPlace ? inOwnLayout(pixels) : nullptr;
+    if (!t) t = SDL_CreateTextureFromSurface(sdl_, pixels);
     if (!t) return nullptr;
     // SDL's software renderer filters rotated pictures pixel by pixel on the CPU, several times slower than
     // sampling the nearest pixel; there the speed matters more (it is the fallback without a GPU).
@@ -138,6 +139,42 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
         tex->releasePixels();
     }
     return t;
+}
+
+SDL_Texture* Renderer::inOwnLayout(SDL_Surface* pixels) {
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl_, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    if (t && SDL_UpdateTexture(t, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void Renderer::refresh(Texture* tex, int top, int rows) {
+    if (!tex || !tex->texture) return;
+    SDL_Surface* pixels = tex->surface;
+    auto it = owners().find(tex->texture);
+    const bool ours = it != owners().end();
+    if (ours && it->second.sdl == sdl_ && isAlive(it->second) && pixels) {
+        top = std::clamp(top, 0, pixels->h);
+        rows = std::clamp(rows, 0, pixels->h - top);
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(tex->texture, &format, nullptr, &w, &h) == 0 && format == pixels->format->format &&
+            w == pixels->w && h == pixels->h) {
+            if (rows == 0) return;
+            const SDL_Rect area{0, top, pixels->w, rows};
+            if (SDL_UpdateTexture(tex->texture, &area, static_cast<uint8_t*>(pixels->pixels) + top * pixels->pitch,
+                                  pixels->pitch) == 0)
+                return;
+        }
+    }
+    // A copy that cannot take the rows is made afresh at the next draw.
+    if (!ours || isAlive(it->second)) SDL_DestroyTexture(tex->texture);
+    if (ours) owners().erase(it);
+    tex->texture = nullptr;
 }
 
 bool Renderer::isOpaque(Texture* tex) {

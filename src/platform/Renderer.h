@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -43,6 +44,10 @@ public:
     void setReleasesPixels(bool on) { releasesPixels_ = on; }
     // Makes the image's GPU copy now rather than at its first draw (idle-time preparation).
     void prepare(Texture* tex) { if (sdl_) gpuCopy(tex); }
+    // Tells the renderer that the pixel rows [top, top + rows) of a picture that changes in place were
+    // redrawn: they are uploaded into its copy for this renderer, or, when that copy cannot take them (it was
+    // made for another renderer, or in another layout), the copy is made afresh at the next draw.
+    void refresh(Texture* tex, int top, int rows);
 
     // Draws the texture's sub-rectangle (uv0..uv1) on the transformed local rectangle `local`.
     void drawQuad(Texture* tex, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color,
@@ -81,6 +86,8 @@ private:
     const Node* cover_ = nullptr;
     bool suppressed_ = false;
     SDL_Texture* gpuCopy(Texture* tex);
+    // A copy in the pixels' own layout, which takes changed rows as they are; null when SDL cannot make one.
+    SDL_Texture* inOwnLayout(SDL_Surface* pixels);
     bool setBlend(SDL_Texture* t, BlendFunc blend);
     static bool isOpaque(Texture* tex);
     // Learns, while its pixels are there, whether a picture is opaque and where its visible content is.

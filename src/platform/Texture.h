@@ -29,6 +29,9 @@ struct Texture {
     bool decodeFailed = false;       // the file's pixels could not be read: not tried again
     bool keepPixels = false;         // drawn offscreen (render targets), where renderer copies come and go
     bool asked = false;              // the game asked for it (not only decoded ahead)
+    // Its pixels are redrawn in place (render targets): its GPU copies keep the pixels' own layout, so that
+    // the rows that changed are uploaded into them as they are (Renderer::refresh).
+    bool changesInPlace = false;
     ~Texture();
     // The pixels, decoded from `path` the first time they are needed; null when they cannot be had.
     SDL_Surface* pixels();

@@ -268,3 +268,60 @@ TEST_F(HostRunTest, WindowInputBecomesFingersAndTheBackKey) {
     };
     EXPECT_EQ(input.log, expected);
 }
+
+namespace {
+
+// A first scene of pictures: a row of coloured squares, one of whose files is broken past its header.
+class PictureApp : public TestApp {
+public:
+    std::vector<std::string> files;
+    bool onLaunch() override {
+        auto scene = Scene::create();
+        for (size_t i = 0; i < files.size(); ++i) {
+            auto s = Sprite::create(files[i]);
+            s->setPosition(60.0f + 100.0f * float(i), 512);
+            scene->addChild(s);
+        }
+        Engine::get().runWithScene(scene);
+        return true;
+    }
+};
+
+}  // namespace
+
+// The window decodes the first scene's pictures on several threads before its first frame: they all show in
+// it, and a broken one draws nothing.
+TEST_F(HostRunTest, TheFirstScenesPicturesShowInTheFirstWindowedFrame) {
+    const ScreenStandIn screen;
+    PictureApp pictures;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "square" + std::to_string(i) + ".png";
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 80, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, uint8_t(40 * i), 200, 255 - uint8_t(40 * i), 255));
+        ASSERT_EQ(IMG_SavePNG(s, file(name).c_str()), 0);
+        SDL_FreeSurface(s);
+        pictures.files.push_back(name);
+    }
+    std::filesystem::resize_file(file("square3.png"), 60);  // its header says 80 x 80; its pixels are gone
+    const std::string shot = file("first.png");
+    HostConfig c = withScript("wait 0.01\nscreenshot " + shot + "\nquit\n");
+    c.headless = false;
+    c.assetsDir = dir_.string();
+    ASSERT_EQ(runHost(pictures, c), 0);
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    for (int i = 0; i < 6; ++i) {  // the window's pixels: the design stretched to its size
+        const int x = (60 + 100 * i) * img->w / 768, y = img->h / 2;
+        const auto* p = static_cast<const uint8_t*>(img->pixels) + y * img->pitch + x * 4;
+        if (i == 3) {
+            EXPECT_EQ(p[1], 0) << "the broken picture draws nothing";
+        } else {
+            EXPECT_EQ(p[0], 40 * i) << i;
+            EXPECT_EQ(p[1], 200) << i;
+        }
+    }
+    SDL_FreeSurface(img);
+}

@@ -193,4 +193,67 @@ TEST_F(RenderTargetTest, ShowsOnTheScreenAndSharesImagesWithIt) {
     SDL_FreeSurface(screenPixels);
 }
 
+// The screen's copy of the target is brought up to date row by row: every change made between two draws shows,
+// wherever it lies, and what was there before stays.
+TEST_F(RenderTargetTest, EveryChangeShowsOnTheScreenAtItsNextDraw) {
+    paintImage("bite.png", 6, 6, {0, 0, 0, 255});
+    SDL_Surface* screenPixels = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* screenSdl = SDL_CreateSoftwareRenderer(screenPixels);
+    ASSERT_NE(screenSdl, nullptr);
+    {
+        Renderer screen(screenSdl, 768, 1024);
+        auto frame = [&] {
+            screen.clear({0, 0, 0, 255});
+            Engine::get().draw(screen);
+            SDL_RenderFlush(screenSdl);
+        };
+        auto screenAt = [&](int x, int y) {
+            const uint8_t* p = static_cast<const uint8_t*>(screenPixels->pixels) + (1023 - y) * screenPixels->pitch + x * 4;
+            return Color4B{p[0], p[1], p[2], p[3]};
+        };
+        auto bite = sprite("bite.png", 0, 0);
+        bite->setBlendFunc(BlendFunc::Erase);
+        auto biteAt = [&](float x, float y) {
+            bite->setPosition(x, y);
+            target->begin();
+            target->drawNode(bite.get());
+            target->end();
+        };
+        const Color4B blue{0, 0, 255, 255}, black{0, 0, 0, 255}, red{255, 0, 0, 255};
+
+        target->beginWithClear(blue);  // wholly opaque: drawn without blending until something is erased
+        target->end();
+        frame();
+        expectPixel(screenAt(10, 10), blue);
+
+        biteAt(10, 10);
+        frame();
+        expectPixel(screenAt(10, 10), black);
+        expectPixel(screenAt(50, 50), blue);
+
+        biteAt(50, 50);  // two bites far apart before the next draw
+        biteAt(10, 56);
+        frame();
+        expectPixel(screenAt(50, 50), black);
+        expectPixel(screenAt(10, 56), black);
+        expectPixel(screenAt(10, 10), black);
+        expectPixel(screenAt(30, 30), blue);
+
+        target->beginWithClear(red);
+        target->end();
+        frame();
+        for (auto [x, y] : {std::pair{10, 10}, {50, 50}, {10, 56}, {30, 30}, {63, 63}}) expectPixel(screenAt(x, y), red);
+        expectPixel(screenAt(64, 64), black);  // the target ends where it ends
+
+        target->beginWithClear({0, 0, 0, 0});  // nothing left to show
+        target->end();
+        frame();
+        expectPixel(screenAt(30, 30), black);
+    }
+    Engine::get().textures().dropGpuCopies();
+    Renderer::forgetRenderer(screenSdl);
+    SDL_DestroyRenderer(screenSdl);
+    SDL_FreeSurface(screenPixels);
+}
+
 }  // namespace
