@@ -3,12 +3,15 @@
 // draws only the box of the picture's pixels that are not transparent.
 //
 // Erasing (source zero, destination one minus source alpha) cannot be asked of the software renderer, so it
-// is done by hand: the erasing node is drawn normally into a cleared scratch mask, and every pixel of the
-// picture is then multiplied, in all four channels, by one minus the mask's alpha there.
+// is done by hand: the erasing node is drawn normally into a cleared scratch mask covering the part of the
+// picture it can reach, and each pixel there is then multiplied, in all four channels, by one minus the mask's
+// alpha.
 #include "RenderTarget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -95,7 +98,6 @@ RenderTarget::RenderTarget(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)
         shown_->height = h_;
         shown_->surface = pixels_;
         shown_->changesInPlace = true;
-        learnContent();
     }
 }
 
@@ -116,7 +118,7 @@ void RenderTarget::beginWithClear(Color4B c) {
     if (!pixels_) return;
     SDL_FillRect(pixels_, nullptr, SDL_MapRGBA(pixels_->format, c.r, c.g, c.b, c.a));
     changedAll();
-    learnContent();
+    contentKnown_ = false;
 }
 
 void RenderTarget::begin() { drawing_ = true; }
@@ -137,57 +139,30 @@ void RenderTarget::changed(int top, int bottom) {
 }
 
 void RenderTarget::learnContent() {
-    if (!pixels_ || !shown_ || SDL_LockSurface(pixels_) != 0) return;
-    bool all = true;
-    int x0 = w_, x1 = -1, y0 = h_, y1 = -1;
-    for (int y = 0; y < h_; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch;
-        int first = -1, last = -1;
-        for (int x = 0; x < w_; ++x) {
-            const uint8_t a = row[4 * x + 3];
-            all = all && a == 255;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = y;
-    }
-    SDL_UnlockSurface(pixels_);
-    shown_->opaque = all ? 1 : 0;
-    if (x1 < 0) {
-        shown_->contentX = shown_->contentY = shown_->contentW = shown_->contentH = 0;
-        return;
-    }
-    constexpr int kMargin = 2;  // transparent pixels kept around the content, so filtering at its edges holds
-    shown_->contentX = std::max(0, x0 - kMargin);
-    shown_->contentY = std::max(0, y0 - kMargin);
-    shown_->contentW = std::min(w_, x1 + 1 + kMargin) - shown_->contentX;
-    shown_->contentH = std::min(h_, y1 + 1 + kMargin) - shown_->contentY;
+    if (!pixels_ || !shown_) return;
+    shown_->learnFrom(pixels_, true);
+    contentKnown_ = true;
 }
 
 // From the target's own space (pixels, y up, origin at the bottom-left pixel) to the "design" space of a
 // canvas's Renderer, which maps design space onto the canvas's pixels its own way.
-Affine RenderTarget::targetTransform(const Canvas& canvas) const {
+Affine RenderTarget::targetTransform(const Canvas& canvas, int atX, int atY) const {
     const Renderer& r = *canvas.renderer;
     const Vec2 o = r.designToPixel({0, 0}), ex = r.designToPixel({1, 0}), ey = r.designToPixel({0, 1});
     const Affine designToPixel{ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y};
-    const Affine flip{1, 0, 0, -1, 0, static_cast<float>(h_)};  // y up -> pixel rows down
+    // y up -> pixel rows down, then onto the canvas
+    const Affine flip{1, 0, 0, -1, -static_cast<float>(atX), static_cast<float>(h_ - atY)};
     return designToPixel.inverse() * flip;
 }
 
-void RenderTarget::drawInto(Canvas& canvas, Node* n) {
+void RenderTarget::drawInto(Canvas& canvas, Node* n, int atX, int atY) {
     const Node* parent = n->getParent();
     const Affine parentWorld = parent ? parent->nodeToWorldTransform() : Affine{};
     const Affine worldToTarget = nodeToWorldTransform().inverse();
     std::vector<Texture*> textures;
     collectTextures(n, textures);
     for (Texture* t : textures) t->keepPixels = true;  // its copies come and go: keep the pixels at hand
-    n->visit(*canvas.renderer, targetTransform(canvas) * worldToTarget * parentWorld);
+    n->visit(*canvas.renderer, targetTransform(canvas, atX, atY) * worldToTarget * parentWorld);
     canvas.flush();
     dropCopies(textures);
 }
@@ -200,22 +175,33 @@ void RenderTarget::drawNode(Node* n) {
     if (n->getBlendFunc() != BlendFunc::Erase) {
         drawInto(*canvas_, n);
         changedAll();
-        learnContent();
+        contentKnown_ = false;
         return;
     }
 
     // Erasing: the subtree's alpha into the mask, drawn as ordinary "over" blending onto transparent black.
-    if (!mask_) {
-        SDL_Surface* m = makeSurface(w_, h_);
+    // The mask covers only the part of the target this erase can reach (a bite is a small picture on a large
+    // target), from its top-left pixel; it is kept for the next erase, wholly transparent again, and made
+    // anew only when that one reaches further.
+    const SDL_Rect area = reachOf(n);
+    if (area.w <= 0 || area.h <= 0) return;
+    if (!mask_ || mask_->surface->w < area.w || mask_->surface->h < area.h) {
+        const int mw = std::max(area.w, mask_ ? mask_->surface->w : 0);
+        const int mh = std::max(area.h, mask_ ? mask_->surface->h : 0);
+        if (mask_) {
+            SDL_Surface* old = mask_->surface;
+            mask_.reset();
+            SDL_FreeSurface(old);
+        }
+        SDL_Surface* m = makeSurface(mw, mh);
         if (!m) return;
-        mask_ = std::make_unique<Canvas>(m, w_, h_);
+        mask_ = std::make_unique<Canvas>(m, mw, mh);
         if (!mask_->ok()) {
             mask_.reset();
             SDL_FreeSurface(m);
             return;
         }
     }
-    SDL_FillRect(mask_->surface, nullptr, 0);
     std::vector<std::pair<Node*, BlendFunc>> erasing;
     forEachNode(n, [&](Node* x) {
         if (x->getBlendFunc() == BlendFunc::Erase) {
@@ -223,18 +209,18 @@ void RenderTarget::drawNode(Node* n) {
             x->setBlendFunc(BlendFunc::Normal);
         }
     });
-    drawInto(*mask_, n);
+    drawInto(*mask_, n, area.x, area.y);
     for (auto& [x, b] : erasing) x->setBlendFunc(b);
 
     SDL_LockSurface(pixels_);
     SDL_LockSurface(mask_->surface);
     int top = h_, bottom = 0;  // the rows erased from
-    for (int y = 0; y < h_; ++y) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
         uint8_t* row = static_cast<uint8_t*>(pixels_->pixels) + y * pixels_->pitch;
-        const uint8_t* mrow = static_cast<const uint8_t*>(mask_->surface->pixels) + y * mask_->surface->pitch;
+        const uint8_t* mrow = static_cast<const uint8_t*>(mask_->surface->pixels) + (y - area.y) * mask_->surface->pitch;
         bool any = false;
-        for (int x = 0; x < w_; ++x) {
-            const unsigned a = mrow[x * 4 + 3];  // RGBA32: bytes r, g, b, a in memory
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const unsigned a = mrow[(x - area.x) * 4 + 3];  // RGBA32: bytes r, g, b, a in memory
             if (!a) continue;
             any = true;
             const unsigned keep = 255 - a;
@@ -248,9 +234,43 @@ void RenderTarget::drawNode(Node* n) {
     }
     SDL_UnlockSurface(mask_->surface);
     SDL_UnlockSurface(pixels_);
+    const SDL_Rect used{0, 0, area.w, area.h};
+    SDL_FillRect(mask_->surface, &used, 0);
     // Erasing never widens the visible box (it is kept as it was), but it ends a wholly opaque picture.
     if (shown_ && shown_->opaque == 1 && bottom > top) shown_->opaque = 0;
     changed(top, bottom);
+}
+
+SDL_Rect RenderTarget::reachOf(Node* n) const {
+    const SDL_Rect whole{0, 0, w_, h_};
+    // Sprites draw within their own rectangle, and plain nodes draw nothing; anything else may draw anywhere.
+    bool bounded = true;
+    forEachNode(n, [&](Node* x) {
+        const std::string_view type = x->typeName();
+        bounded = bounded && (type == "Sprite" || type == "Node");
+    });
+    if (!bounded) return whole;
+    // From world space to the target's pixels, rows running down from its top.
+    const Affine toPixels = Affine{1, 0, 0, -1, 0, static_cast<float>(h_)} * nodeToWorldTransform().inverse();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    forEachNode(n, [&](Node* x) {
+        if (x->typeName() != std::string_view("Sprite")) return;
+        const Size size = x->getContentSize();
+        const Rect r = (toPixels * x->nodeToWorldTransform()).applyToRect(Rect(0, 0, size.width, size.height));
+        x0 = std::min(x0, r.minX());
+        y0 = std::min(y0, r.minY());
+        x1 = std::max(x1, r.maxX());
+        y1 = std::max(y1, r.maxY());
+    });
+    if (!(x0 <= x1 && y0 <= y1)) return {0, 0, 0, 0};  // no sprite: nothing drawn
+    // A pixel of margin on each side for rounding; a box beyond the floats' safe range is the whole target.
+    if (!(x0 > -1e6f && y0 > -1e6f && x1 < 1e6f && y1 < 1e6f)) return whole;
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(w_, static_cast<int>(std::ceil(x1)) + 1);
+    const int bottom = std::min(h_, static_cast<int>(std::ceil(y1)) + 1);
+    if (left >= right || top >= bottom) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
 }
 
 Color4B RenderTarget::pixelAt(int x, int y) const {
@@ -261,6 +281,7 @@ Color4B RenderTarget::pixelAt(int x, int y) const {
 
 void RenderTarget::drawSelf(Renderer& r, const Affine& world) {
     if (!shown_) return;
+    if (!contentKnown_) learnContent();
     if (dirtyTop_ < dirtyBottom_) {
         r.refresh(shown_.get(), dirtyTop_, dirtyBottom_ - dirtyTop_);
         dirtyTop_ = dirtyBottom_ = 0;

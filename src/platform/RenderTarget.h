@@ -10,6 +10,7 @@
 
 #include <memory>
 
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -41,13 +42,19 @@ public:
 private:
     // A software renderer drawing straight into a surface, with our Renderer on top of it.
     struct Canvas;
-    void drawInto(Canvas& canvas, Node* n);
-    Affine targetTransform(const Canvas& canvas) const;
+    // The canvas's top-left pixel stands for the target's pixel (atX, atY), rows counted down from the top.
+    void drawInto(Canvas& canvas, Node* n, int atX = 0, int atY = 0);
+    Affine targetTransform(const Canvas& canvas, int atX, int atY) const;
+    // The pixels (rows top-down) that drawing the subtree can touch, within the target: the whole target
+    // unless it is made of sprites only; empty when it draws nothing.
+    SDL_Rect reachOf(Node* n) const;
     // Notes pixel rows [top, bottom) (top-down) as changed since the screen's copy was last brought up to date.
     void changed(int top, int bottom);
     void changedAll() { changed(0, h_); }
-    // Narrows what the screen draws of the target to the box of its pixels that are not transparent.
+    // Narrows what the screen draws of the target to the box of its pixels that are not transparent (learned
+    // at the next draw after a clear or a drawing).
     void learnContent();
+    bool contentKnown_ = false;
     int w_, h_;
     SDL_Surface* pixels_ = nullptr;
     std::unique_ptr<Canvas> canvas_, mask_;

@@ -186,41 +186,9 @@ void Renderer::learnPixels(Texture* tex) {
     if (tex->opaque >= 0) return;
     tex->opaque = 0;
     SDL_Surface* s = tex->pixels();
-    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_LockSurface(s) != 0) return;
-    // One pass over the alpha bytes: whether all are 255, and the box of those that are not 0.
-    bool all = true;
-    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
-    for (int y = 0; y < s->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        int first = -1, last = -1;
-        for (int x = 0; x < s->w; ++x) {
-            const uint8_t a = row[4 * x + 3];
-            all = all && a == 255;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = y;
-    }
-    SDL_UnlockSurface(s);
-    tex->opaque = all ? 1 : 0;
-    // Pictures made in memory (render targets) change their pixels, and a header that lied gives other
-    // sizes: those are drawn whole.
-    if (tex->path.empty() || s->w != tex->width || s->h != tex->height) return;
-    if (x1 < 0) {
-        tex->contentX = tex->contentY = tex->contentW = tex->contentH = 0;
-        return;
-    }
-    constexpr int kMargin = 2;
-    tex->contentX = std::max(0, x0 - kMargin);
-    tex->contentY = std::max(0, y0 - kMargin);
-    tex->contentW = std::min(s->w, x1 + 1 + kMargin) - tex->contentX;
-    tex->contentH = std::min(s->h, y1 + 1 + kMargin) - tex->contentY;
+    // Pictures made in memory (render targets) learn their own box as their pixels change, and a header that
+    // lied gives other sizes: those are drawn whole.
+    if (s) tex->learnFrom(s, !tex->path.empty() && s->w == tex->width && s->h == tex->height);
 }
 
 namespace {

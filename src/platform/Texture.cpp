@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +59,43 @@ SDL_Surface* Texture::pixels() {
     // A file whose header promised another size keeps the promised one for layout; it draws what it holds.
     decodeFailed = surface == nullptr;
     return surface;
+}
+
+void Texture::learnFrom(SDL_Surface* s, bool content) {
+    opaque = 0;
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_LockSurface(s) != 0) return;
+    // One pass over the alpha bytes: whether all are 255, and the box of those that are not 0.
+    bool all = true;
+    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t a = row[4 * x + 3];
+            all = all && a == 255;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    SDL_UnlockSurface(s);
+    opaque = all ? 1 : 0;
+    if (!content) return;
+    if (x1 < 0) {
+        contentX = contentY = contentW = contentH = 0;
+        return;
+    }
+    constexpr int kMargin = 2;
+    contentX = std::max(0, x0 - kMargin);
+    contentY = std::max(0, y0 - kMargin);
+    contentW = std::min(s->w, x1 + 1 + kMargin) - contentX;
+    contentH = std::min(s->h, y1 + 1 + kMargin) - contentY;
 }
 
 void Texture::releasePixels() {

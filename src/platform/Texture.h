@@ -24,7 +24,8 @@ struct Texture {
     int opaque = -1;                 // every pixel fully opaque: 1 yes, 0 no, -1 not looked at yet
     // The part of the picture that has any visible pixel, in pixels, with a margin of two transparent ones
     // (so filtering at its edges is as it would be): what a draw needs to cover. Known together with
-    // `opaque`, for pictures from files; an empty one (w == 0) is a wholly transparent picture.
+    // `opaque`, for pictures from files and render targets (w < 0: not known, the picture is drawn whole); an
+    // empty one (w == 0) is a wholly transparent picture.
     int contentX = 0, contentY = 0, contentW = -1, contentH = -1;
     bool decodeFailed = false;       // the file's pixels could not be read: not tried again
     bool keepPixels = false;         // drawn offscreen (render targets), where renderer copies come and go
@@ -35,6 +36,9 @@ struct Texture {
     ~Texture();
     // The pixels, decoded from `path` the first time they are needed; null when they cannot be had.
     SDL_Surface* pixels();
+    // Learns from RGBA32 pixels whether the picture is opaque and, with `content`, the box of its visible
+    // pixels (contentX...); pixels of another layout teach nothing (the picture counts as not opaque).
+    void learnFrom(SDL_Surface* rgba, bool content);
     // Frees the decoded pixels of a picture from a file (the window's renderer does once it holds its copy);
     // they are decoded again should anything need them.
     void releasePixels();

@@ -70,6 +70,43 @@ TEST_F(RenderTargetTest, DrawsOverAndErasesWithTheMasksAlpha) {
     expectPixel(target->pixelAt(20, 20), {0, 0, 0, 0});
 }
 
+// An erase reaches wherever its sprites land, turned, scaled or as children, and nothing else; each erase
+// takes its alpha once, however close the next one lands.
+TEST_F(RenderTargetTest, ErasesReachWhereTheirSpritesLandAndOnlyOnce) {
+    paintImage("bite.png", 6, 6, {0, 0, 255, 255});
+    paintImage("soft.png", 4, 4, {0, 255, 0, 128});
+    target->beginWithClear({255, 0, 0, 255});
+    target->end();
+
+    auto bite = sprite("bite.png", 16, 16);
+    bite->setRotation(-45);  // counter-clockwise
+    bite->setScale(2);
+    auto child = Sprite::create("bite.png");
+    child->setPosition(3 + 16, 3);  // 16 of the bite's own units to its right, so 32 on the target, turned
+    bite->addChild(child);
+    bite->setBlendFunc(BlendFunc::Erase);
+    child->setBlendFunc(BlendFunc::Erase);
+    target->begin();
+    target->drawNode(bite.get());
+    target->end();
+    expectPixel(target->pixelAt(16, 16), {0, 0, 0, 0});
+    expectPixel(target->pixelAt(16 + 6, 16), {0, 0, 0, 0});  // towards a corner of the turned square
+    expectPixel(target->pixelAt(16 + 23, 16 + 23), {0, 0, 0, 0});  // the child, turned with it
+    expectPixel(target->pixelAt(16, 40), {255, 0, 0, 255});
+    expectPixel(target->pixelAt(60, 16), {255, 0, 0, 255});
+
+    auto soft = sprite("soft.png", 50, 50);
+    soft->setBlendFunc(BlendFunc::Erase);
+    target->begin();
+    target->drawNode(soft.get());
+    soft->setPosition(53, 50);  // overlapping the first
+    target->drawNode(soft.get());
+    target->end();
+    expectPixel(target->pixelAt(49, 50), {127, 0, 0, 127}, 2);  // the first only
+    expectPixel(target->pixelAt(51, 50), {63, 0, 0, 63}, 2);    // both
+    expectPixel(target->pixelAt(54, 50), {127, 0, 0, 127}, 2);  // the second only
+}
+
 TEST_F(RenderTargetTest, NodesAreDrawnRelativeToTheTargetsBottomLeft) {
     paintImage("white.png", 10, 10, {255, 255, 255, 255});
     target->setPosition(132, 132);  // bottom-left pixel at world (100, 100)
