@@ -11,6 +11,7 @@
 #include "Engine.h"
 #include "HostParts.h"
 #include "Renderer.h"
+#include "Texture.h"
 
 namespace eng::host {
 
@@ -207,12 +208,7 @@ bool Prefetch::takeFromBrowser(bool askedOnly) {
 }
 
 bool Prefetch::decodeOnThisThread(const std::string& name) {
-    SDL_Surface* rgba = IMG_Load((dir_ + "/" + name).c_str());
-    if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(rgba);
-        rgba = converted;
-    }
+    SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
     if (!rgba) return false;  // the game's own load reports it
     decoded_ += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
     Engine::get().textures().adopt(name, rgba);
@@ -220,19 +216,6 @@ bool Prefetch::decodeOnThisThread(const std::string& name) {
     return true;
 }
 #endif
-
-namespace {
-
-// A picture of the pack as RGBA32 pixels; null when it cannot be read (the game's own load reports it).
-SDL_Surface* decodeFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return rgba;
-}
-
-}  // namespace
 
 void Prefetch::decodeAskedWhileAny() {
     for (;;) {
@@ -244,7 +227,7 @@ void Prefetch::decodeAskedWhileAny() {
             wanted_.pop_front();
             ++decodingAsked_;
         }
-        SDL_Surface* rgba = decodeFile(dir_ + "/" + name);
+        SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             handOver(std::move(name), rgba);
@@ -307,7 +290,7 @@ void Prefetch::decodeAll() {
                 if (std::binary_search(decodedOnce_.begin(), decodedOnce_.end(), name)) continue;
             }
         }
-        SDL_Surface* rgba = decodeFile(dir_ + "/" + name);
+        SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
         if (rgba && !asked) decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
         {
             std::lock_guard<std::mutex> lock(mutex_);

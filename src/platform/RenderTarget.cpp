@@ -144,25 +144,23 @@ void RenderTarget::learnContent() {
     contentKnown_ = true;
 }
 
-// From the target's own space (pixels, y up, origin at the bottom-left pixel) to the "design" space of a
-// canvas's Renderer, which maps design space onto the canvas's pixels its own way.
-Affine RenderTarget::targetTransform(const Canvas& canvas, int atX, int atY) const {
-    const Renderer& r = *canvas.renderer;
-    const Vec2 o = r.designToPixel({0, 0}), ex = r.designToPixel({1, 0}), ey = r.designToPixel({0, 1});
-    const Affine designToPixel{ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y};
-    // y up -> pixel rows down, then onto the canvas
+Affine RenderTarget::worldToPixels(int atX, int atY) const {
+    // The target's own space (y up, origin at its bottom-left pixel), then y up -> pixel rows down.
     const Affine flip{1, 0, 0, -1, -static_cast<float>(atX), static_cast<float>(h_ - atY)};
-    return designToPixel.inverse() * flip;
+    return flip * nodeToWorldTransform().inverse();
 }
 
 void RenderTarget::drawInto(Canvas& canvas, Node* n, int atX, int atY) {
     const Node* parent = n->getParent();
     const Affine parentWorld = parent ? parent->nodeToWorldTransform() : Affine{};
-    const Affine worldToTarget = nodeToWorldTransform().inverse();
+    // The canvas's Renderer maps its "design" space onto its pixels its own way.
+    const Renderer& r = *canvas.renderer;
+    const Vec2 o = r.designToPixel({0, 0}), ex = r.designToPixel({1, 0}), ey = r.designToPixel({0, 1});
+    const Affine designToPixel{ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y};
     std::vector<Texture*> textures;
     collectTextures(n, textures);
     for (Texture* t : textures) t->keepPixels = true;  // its copies come and go: keep the pixels at hand
-    n->visit(*canvas.renderer, targetTransform(canvas, atX, atY) * worldToTarget * parentWorld);
+    n->visit(*canvas.renderer, designToPixel.inverse() * worldToPixels(atX, atY) * parentWorld);
     canvas.flush();
     dropCopies(textures);
 }
@@ -244,17 +242,16 @@ void RenderTarget::drawNode(Node* n) {
 SDL_Rect RenderTarget::reachOf(Node* n) const {
     const SDL_Rect whole{0, 0, w_, h_};
     // Sprites draw within their own rectangle, and plain nodes draw nothing; anything else may draw anywhere.
+    const Affine toPixels = worldToPixels(0, 0);
     bool bounded = true;
-    forEachNode(n, [&](Node* x) {
-        const std::string_view type = x->typeName();
-        bounded = bounded && (type == "Sprite" || type == "Node");
-    });
-    if (!bounded) return whole;
-    // From world space to the target's pixels, rows running down from its top.
-    const Affine toPixels = Affine{1, 0, 0, -1, 0, static_cast<float>(h_)} * nodeToWorldTransform().inverse();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     forEachNode(n, [&](Node* x) {
-        if (x->typeName() != std::string_view("Sprite")) return;
+        const std::string_view type = x->typeName();
+        if (type == "Node" || !bounded) return;
+        if (type != "Sprite") {
+            bounded = false;
+            return;
+        }
         const Size size = x->getContentSize();
         const Rect r = (toPixels * x->nodeToWorldTransform()).applyToRect(Rect(0, 0, size.width, size.height));
         x0 = std::min(x0, r.minX());
@@ -262,6 +259,7 @@ SDL_Rect RenderTarget::reachOf(Node* n) const {
         x1 = std::max(x1, r.maxX());
         y1 = std::max(y1, r.maxY());
     });
+    if (!bounded) return whole;
     if (!(x0 <= x1 && y0 <= y1)) return {0, 0, 0, 0};  // no sprite: nothing drawn
     // A pixel of margin on each side for rounding; a box beyond the floats' safe range is the whole target.
     if (!(x0 > -1e6f && y0 > -1e6f && x1 < 1e6f && y1 < 1e6f)) return whole;

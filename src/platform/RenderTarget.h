@@ -44,7 +44,8 @@ private:
     struct Canvas;
     // The canvas's top-left pixel stands for the target's pixel (atX, atY), rows counted down from the top.
     void drawInto(Canvas& canvas, Node* n, int atX = 0, int atY = 0);
-    Affine targetTransform(const Canvas& canvas, int atX, int atY) const;
+    // From world space to the target's pixels (rows running down from its top), less (atX, atY).
+    Affine worldToPixels(int atX, int atY) const;
     // The pixels (rows top-down) that drawing the subtree can touch, within the target: the whole target
     // unless it is made of sprites only; empty when it draws nothing.
     SDL_Rect reachOf(Node* n) const;

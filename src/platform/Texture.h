@@ -72,4 +72,8 @@ private:
 // Reads the width and height from a PNG file's header; false when the file is not a PNG (or not there).
 bool readPngSize(const std::string& path, int& width, int& height);
 
+// Decodes an image file into a new RGBA32 surface (the caller owns it); null when it cannot be read. Safe on
+// any thread.
+SDL_Surface* decodeRgba(const std::string& path);
+
 }  // namespace eng
