@@ -70,7 +70,7 @@ TEST_F(AudioTest, SilentModeStillTracesAndHandsOutIds) {
     audio.playBackgroundMusic("tap.wav", true);
     const unsigned a = audio.playEffect("tap.wav", true);
     const unsigned b = audio.playEffect("missing.mp3");
-    const unsigned c = audio.playEffect("missing.mp3");
+    const unsigned c = audio.playEffect("missing.mp3", true);  // a loop: not the same sound as b
     EXPECT_NE(a, 0u);
     EXPECT_EQ(std::set<unsigned>({a, b, c}).size(), 3u);
     EXPECT_FALSE(audio.isEffectPlaying(a));
