@@ -421,7 +421,8 @@ void Engine::cancelTouches() {
 void Engine::cancelLostLifts() {
     std::vector<std::shared_ptr<ActiveTouch>> lost;
     lost.swap(lostLifts_);
-    stepping_ = running_.get();
+    // During a fade those fingers were the outgoing scene's, which is quiet.
+    stepping_ = isFading() ? outgoing_.get() : running_.get();
     quietIfLeaving(stepping_);
     for (auto& at : lost) cancelTouch(*at);
 }

@@ -223,6 +223,25 @@ TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows
     EXPECT_EQ(opacity(g, "cameraButton"), 255);
 }
 
+// A category tapped just before Next would name itself a moment later: by then the scene is fading out, and a
+// scene being replaced starts no sound, so its name is not said over the next scene.
+TEST(DecorationLeaving, ACategoryTappedJustBeforeNextSaysNothingOverTheNextScene) {
+    Game g(fixture());
+    for (const char* n : {"itemButtons[1][2]", "itemButtons[2][2]", "itemButtons[3][2]"}) SKIP_WITHOUT_PICTURE(g, n);
+    g.run(1.55);
+    for (int c = 1; c <= 3; ++c) {
+        openPanel(g, c, 3.62);
+        tapItem(g, c, 2);
+    }
+    const int named = sfx(g, "dec_Sauce.mp3");
+    g.tapNode("categoryButtons[2]");  // its panel comes down and names it 1.6 s later: the fade is on by then
+    g.run(0.5);
+    g.tapNode("nextButton");
+    g.run(3.0);
+    EXPECT_EQ(g.scene(), "LevelScreen");
+    EXPECT_EQ(sfx(g, "dec_Sauce.mp3"), named);
+}
+
 TEST(DecorationLeaving, NextGoesOnceWithItsAdAndTheCardsRulesFollowTheDish) {
     {
         SCOPED_TRACE("Next on the scene, pressed twice");
