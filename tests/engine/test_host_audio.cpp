@@ -342,14 +342,15 @@ TEST_F(AudioTest, TheMixNeverClipsAndASoundAloneKeepsItsLevel) {
         }
     } restore;
     writeSine(dir_ / "loud.wav", 0.7, 0.5, 440);  // -3 dBFS, the effects' own peak
+    writeSine(dir_ / "lone.wav", 0.7, 0.3, 440);
     Audio audio;
     if (!audio.open()) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     ASSERT_EQ(format, AUDIO_F32SYS);
-    audio.playEffect("loud.wav");
-    SDL_Delay(700);
+    audio.playEffect("lone.wav");
+    SDL_Delay(1000);  // well apart, even if the driver's thread runs late
     for (int i = 0; i < 7; ++i) {
         audio.playEffect("loud.wav");
         tick(1);  // a frame apart: seven sounds, nearly in phase
