@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine.h"
 #include "Harness.h"
 #include "ProgressIndicator.h"
 #include "app/Globals.h"
@@ -184,4 +185,23 @@ TEST(JuiceDrinking, NextPressedTwiceLeavesOnceWithOneRewardedVideo) {
     EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 1);
     EXPECT_EQ(count(g.events("scene.replace"), "scene", "LevelScreen"), 1);
     EXPECT_EQ(g.scene(), "LevelScreen");
+}
+
+// A finger lifted while the settings gear has input off stops the drinking once input is back; it does not
+// drink on by itself.
+TEST(JuiceDrinking, AFingerLiftedWhileInputIsOffStopsDrinkingWhenInputIsBack) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(glass.x, glass.y);
+    g.run(1.0);
+    eng::Engine::get().setInputEnabled(false);
+    g.up(glass.x, glass.y);
+    g.run(0.5);
+    eng::Engine::get().setInputEnabled(true);
+    g.run(1.0);
+    const float stopped = level(g);
+    EXPECT_GT(stopped, 60);
+    g.run(2.0);
+    EXPECT_FLOAT_EQ(level(g), stopped);
+    EXPECT_TRUE(tavolette::test::stoppedById(g, "Drink 2.mp3"));
 }
