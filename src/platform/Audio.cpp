@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -405,12 +406,10 @@ bool Audio::loadVoiceList(const std::string& file) {
         std::string name = line;
         if (tab != std::string::npos) {
             name = line.substr(0, tab);
-            try {
-                seconds = std::stod(line.substr(tab + 1));
-            } catch (const std::exception&) {
-                seconds = 0;
-            }
-            if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+            const std::string number = line.substr(tab + 1);
+            char* end = nullptr;
+            seconds = std::strtod(number.c_str(), &end);
+            if (end == number.c_str() || !std::isfinite(seconds) || seconds < 0) seconds = 0;  // not a length
         }
         if (!name.empty()) lengths[name] = seconds;
     }
