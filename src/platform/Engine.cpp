@@ -414,7 +414,10 @@ void Engine::cancelTouch(ActiveTouch& at) {
 void Engine::cancelTouches() {
     std::vector<std::shared_ptr<ActiveTouch>> touches;
     touches.swap(touches_);
+    // The fade is starting: whoever hears of the cancel belongs to the leaving scene, which starts no sound.
+    audio().setQuiet(true);
     for (auto& at : touches) cancelTouch(*at);
+    audio().setQuiet(false);
     touches_.clear();
 }
 
