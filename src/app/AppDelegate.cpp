@@ -25,6 +25,7 @@ bool AppDelegate::onLaunch() {
     ISIPHONE5 = 1;
 
     auto& audio = engine.audio();
+    audio.loadVoiceList("voices.list");  // the spoken lines: one speaks at a time
     audio.playBackgroundMusic("BackgroundMusic.mp3", true);
     audio.setBackgroundMusicVolume(1.0f);
     audio.setEffectsVolume(1.0f);

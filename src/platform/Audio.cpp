@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -30,6 +33,61 @@ double traced(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; 
 
 int mixVolume(float v) { return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME)); }
 
+// The mixer sums the channels in floating point, so the sum may pass full scale; this look-ahead limiter on
+// the output brings every sample under the ceiling. It sees a peak `ahead_` frames before it goes out and
+// eases the gain down over that time, then lets it back up slowly, so a loud moment is turned down smoothly
+// and everything quieter passes untouched (only delayed by those frames, 1.5 ms).
+class Limiter {
+public:
+    static constexpr float kCeiling = 0.891f;  // -1 dBFS
+
+    void configure(int rate, int channels) {
+        channels_ = std::max(1, channels);
+        ahead_ = std::max(8, rate / 690);  // about 1.5 ms
+        delay_.assign(size_t(ahead_) * size_t(channels_), 0.0f);
+        need_.assign(size_t(ahead_), 1.0f);
+        pos_ = 0;
+        gain_ = 1;
+        attack_ = 1 - std::exp(-4.0f / float(ahead_));
+        release_ = 1 - std::exp(-1.0f / (float(std::max(rate, 1)) * 0.12f));
+    }
+
+    int channels() const { return channels_; }
+
+    void process(float* x, int frames) {
+        for (int f = 0; f < frames; ++f) {
+            float* in = x + size_t(f) * size_t(channels_);
+            float peak = 0;
+            for (int c = 0; c < channels_; ++c) peak = std::max(peak, std::fabs(in[c]));
+            const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+            float target = need;
+            for (float n : need_) target = std::min(target, n);
+            gain_ += (target - gain_) * (target < gain_ ? attack_ : release_);
+            float* out = delay_.data() + size_t(pos_) * size_t(channels_);
+            // The frame leaving now never gets more gain than it needs itself, whatever the smoothing did.
+            const float g = std::min(gain_, need_[size_t(pos_)]);
+            for (int c = 0; c < channels_; ++c) {
+                const float delayed = out[c];
+                out[c] = in[c];
+                in[c] = delayed * g;
+            }
+            need_[size_t(pos_)] = need;
+            pos_ = (pos_ + 1) % ahead_;
+        }
+    }
+
+private:
+    int channels_ = 2, ahead_ = 64, pos_ = 0;
+    std::vector<float> delay_, need_;
+    float gain_ = 1, attack_ = 0.1f, release_ = 0.001f;
+};
+
+// The mixer's post-mix hook: `len` bytes of interleaved float frames.
+void limitOutput(void* limiter, Uint8* stream, int len) {
+    auto* l = static_cast<Limiter*>(limiter);
+    l->process(reinterpret_cast<float*>(stream), len / int(sizeof(float)) / l->channels());
+}
+
 }  // namespace
 
 struct Audio::Impl {
@@ -44,6 +102,23 @@ struct Audio::Impl {
     std::vector<unsigned> owner = std::vector<unsigned>(kChannels, 0);
     std::vector<float> gain = std::vector<float>(kChannels, 1.0f);
     std::map<unsigned, int> channelOf;
+    // Spoken lines and their lengths; the voice speaking now (0: none) and the game time it ends at.
+    std::map<std::string, double> voices;
+    unsigned voiceId = 0;
+    double voiceEnds = 0;
+    // One-shot effects started in the frame `startsFrame`, with their ids.
+    std::map<std::string, unsigned> starts;
+    uint64_t startsFrame = std::numeric_limits<uint64_t>::max();
+    Limiter limiter;
+    double bytesPerSecond = 44100.0 * 2 * sizeof(float);  // of the decoded sounds
+
+    void forgetStart(unsigned id) {
+        for (auto it = starts.begin(); it != starts.end(); ++it)
+            if (it->second == id) {
+                starts.erase(it);
+                return;
+            }
+    }
 
     void reportMissing(const std::string& file) {
         if (reported.insert(file).second) services::trace().event("asset.missing", {{"file", file}});
@@ -92,12 +167,22 @@ bool Audio::open() {
     if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;  // counted: close() gives it back
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float samples: the channels sum without clipping, and the limiter brings the sum under full scale
+    // (SDL converts to whatever the device takes).
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    int rate = 44100, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    impl_->bytesPerSecond = std::max(1.0, double(rate) * std::max(1, channels) * (SDL_AUDIO_BITSIZE(format) / 8));
+    if (format == AUDIO_F32SYS) {
+        impl_->limiter.configure(rate, channels);
+        Mix_SetPostMix(limitOutput, &impl_->limiter);
+    }
     open_ = true;
     Mix_VolumeMusic(mixVolume(musicVolume_));
     for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, mixVolume(effectsVolume_));
@@ -112,6 +197,7 @@ bool Audio::open() {
 
 void Audio::close() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     impl_->freeAll();
     Mix_CloseAudio();
@@ -200,15 +286,40 @@ void Audio::setEffectsVolume(float v) {
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     // Pitch is not applied: the mixer has no resampling per channel and the game only ever plays at 1.0.
     (void)pitch;
-    unsigned id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;  // ids are never 0, also after wrapping around
+    auto takeId = [this] {
+        unsigned id = nextId_++;
+        if (nextId_ == 0) nextId_ = 1;  // ids are never 0, also after wrapping around
+        return id;
+    };
+    if (quiet_) return takeId();
+    const uint64_t frame = services::clock().frame;
+    if (impl_->startsFrame != frame) {
+        impl_->starts.clear();
+        impl_->startsFrame = frame;
+    }
+    if (!loop)
+        if (auto again = impl_->starts.find(file); again != impl_->starts.end()) return again->second;
+    const unsigned id = takeId();
+    const auto voice = impl_->voices.find(file);
+    const bool isVoiceLine = voice != impl_->voices.end();
+    if (isVoiceLine && voiceSpeaking()) stopEffect(impl_->voiceId);
     services::trace().event("sfx.play", {{"file", file}, {"loop", loop}, {"id", id}});
+    if (!loop) impl_->starts[file] = id;
+    if (isVoiceLine) {
+        impl_->voiceId = id;
+        const double length = voice->second > 0 ? voice->second : kDefaultVoiceSeconds;
+        impl_->voiceEnds = loop ? std::numeric_limits<double>::infinity() : services::clock().time + length;
+    }
     if (!open_) {
         impl_->checkExists(file);
         return id;
     }
     Mix_Chunk* c = impl_->chunk(file);
     if (!c) return id;
+    if (isVoiceLine && voice->second <= 0 && !loop) {
+        // No length on the list: the decoded sound's own.
+        impl_->voiceEnds = services::clock().time + double(c->alen) / impl_->bytesPerSecond;
+    }
     const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 || ch >= kChannels) return id;  // every channel busy: this one stays silent
     if (suspended_) Mix_Pause(ch);
@@ -227,6 +338,8 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
 
 void Audio::stopEffect(unsigned id) {
     services::trace().event("sfx.stop", {{"id", id}});
+    if (id == impl_->voiceId) impl_->voiceId = 0;
+    impl_->forgetStart(id);  // started again in this frame, it sounds again
     if (!open_) return;
     auto it = impl_->channelOf.find(id);
     if (it == impl_->channelOf.end()) return;
@@ -240,6 +353,8 @@ void Audio::stopEffect(unsigned id) {
 
 void Audio::stopAllEffects() {
     services::trace().event("sfx.stopall");
+    impl_->voiceId = 0;
+    impl_->starts.clear();
     if (!open_) return;
     Mix_HaltChannel(-1);
     std::fill(impl_->owner.begin(), impl_->owner.end(), 0);
@@ -266,6 +381,54 @@ void Audio::releaseUnusedEffects() {
             ++it;
         }
     }
+}
+
+void Audio::setVoices(std::map<std::string, double> lengths) {
+    impl_->voices = std::move(lengths);
+    impl_->voiceId = 0;
+}
+
+bool Audio::loadVoiceList(const std::string& file) {
+    std::ifstream in(services::assets().path(file));
+    if (!in) {
+        impl_->reportMissing(file);
+        setVoices({});
+        return false;
+    }
+    std::map<std::string, double> lengths;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        // Names may hold spaces; the length follows the last tab.
+        const size_t tab = line.rfind('\t');
+        double seconds = 0;
+        std::string name = line;
+        if (tab != std::string::npos) {
+            name = line.substr(0, tab);
+            const std::string number = line.substr(tab + 1);
+            char* end = nullptr;
+            seconds = std::strtod(number.c_str(), &end);
+            if (end == number.c_str() || !std::isfinite(seconds) || seconds < 0) seconds = 0;  // not a length
+        }
+        if (!name.empty()) lengths[name] = seconds;
+    }
+    setVoices(std::move(lengths));
+    return true;
+}
+
+bool Audio::isVoice(const std::string& file) const { return impl_->voices.count(file) != 0; }
+
+bool Audio::voiceSpeaking() const {
+    return impl_->voiceId != 0 && services::clock().time < impl_->voiceEnds;
+}
+
+void Audio::forgetPlayState() {
+    impl_->voiceId = 0;
+    impl_->voiceEnds = 0;
+    impl_->starts.clear();
+    impl_->startsFrame = std::numeric_limits<uint64_t>::max();
+    quiet_ = false;
 }
 
 bool Audio::isEffectPlaying(unsigned id) const {

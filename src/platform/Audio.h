@@ -1,5 +1,13 @@
 // Background music and sound effects through SDL2_mixer. Audio that cannot open (no device) leaves the game
 // silent: every call still works, returns ids and traces as usual.
+//
+// Three rules keep the mix clear, whoever plays what:
+// - Voices (the effects the game names as spoken lines, setVoices) speak one at a time: starting one ends the
+//   one still speaking, traced as its "sfx.stop".
+// - A one-shot effect started again in the frame that already started it is the same sound: the call hands
+//   back the first start's id and neither plays nor traces anything more.
+// - The mix is summed in floating point and a look-ahead limiter on its output keeps every sample under full
+//   scale, so however many sounds meet, none clips.
 #pragma once
 
 #include <map>
@@ -33,6 +41,25 @@ public:
     void stopEffect(unsigned id);  // traces "sfx.stop" {id}
     void stopAllEffects();         // traces "sfx.stopall"
     bool isEffectPlaying(unsigned id) const;
+
+    // The spoken lines among the effects, with their lengths in seconds (0: not known, then the decoded length
+    // counts where there is a device, else kDefaultVoiceSeconds). Replaces the earlier list.
+    void setVoices(std::map<std::string, double> lengths);
+    // Reads the list from a pack file of "file<TAB>seconds" lines ("#" starts a comment); a missing file is
+    // traced as "asset.missing" and leaves no voices. False when it could not be read.
+    bool loadVoiceList(const std::string& file);
+    bool isVoice(const std::string& file) const;
+    // Whether a voice started and not stopped has not yet reached its length, in game time (so the answer is
+    // the same with and without a device, and stands still while the app is in the background).
+    bool voiceSpeaking() const;
+    static constexpr double kDefaultVoiceSeconds = 1.5;
+
+    // Quiet: effects asked for start nothing, are not traced and get an id of their own (the engine turns it
+    // on while a scene that is being replaced runs its code). Stops still work.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    bool isQuiet() const { return quiet_; }
+    // Forgets the speaking voice, this frame's starts and quiet (the engine starting over).
+    void forgetPlayState();
     // Decodes an effect ahead of its first play (the browser's host does this in idle time); quiet about
     // failures, which the first real play reports. False when there is nothing (more) to do for this file.
     bool preloadEffect(const std::string& file);
@@ -53,6 +80,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool open_ = false;
+    bool quiet_ = false;
     bool suspended_ = false, musicPaused_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;

@@ -36,6 +36,8 @@ Engine::Engine() : rng_(1) {}
 
 void Engine::reset() {
     touches_.clear();
+    lostLifts_.clear();
+    stepping_ = nullptr;
     input_.clear();
     hasPending_ = false;
     pendingFade_ = 0;
@@ -64,7 +66,10 @@ void Engine::reset() {
     design_ = kDesignSize;
     frameInterval_ = 1.0 / 60.0;
     loopRunning_ = true;
-    if (audio_) audio_->resume();
+    if (audio_) {
+        audio_->resume();
+        audio_->forgetPlayState();
+    }
     ended_ = false;
     inputEnabled_ = true;
     time_ = 0;
@@ -97,7 +102,17 @@ void Engine::replaceScene(const ScenePtr& scene, float fade) {
     pending_ = scene;
     pendingFade_ = std::max(0.0f, fade);
     hasPending_ = true;
+    // The rest of what the scene asking runs in this frame is already the leaving scene's.
+    if (stepping_) quietIfLeaving(stepping_);
 }
+
+bool Engine::isLeaving(const Scene* s) const {
+    if (!s) return false;
+    if (s == outgoing_.get()) return true;
+    return hasPending_ && pending_ && s == running_.get() && pending_ != running_;
+}
+
+void Engine::quietIfLeaving(const Scene* s) { audio().setQuiet(isLeaving(s)); }
 
 Scene* Engine::getRunningScene() const { return running_.get(); }
 Scene* Engine::getOutgoingScene() const { return outgoing_.get(); }
@@ -210,6 +225,10 @@ void Engine::setInputEnabled(bool enabled) {
 
 void Engine::queueInput(const InputEvent& e) { input_.push_back(e); }
 
+bool Engine::isTouchDown(int id) const {
+    return std::any_of(touches_.begin(), touches_.end(), [id](const auto& t) { return t->touch.id == id; });
+}
+
 // ---------------------------------------------------------------- the frame
 
 void Engine::collectNodes(Node* n) {
@@ -225,6 +244,8 @@ void Engine::noteLateAction(Node* n) {
 
 void Engine::stepScene(Scene* s, double dt) {
     if (!s) return;
+    stepping_ = s;
+    quietIfLeaving(s);
     order_.clear();
     collectNodes(s);
     // Nodes removed on the way stay alive until the end of the frame (retired), so the pointers hold.
@@ -242,10 +263,22 @@ void Engine::tick() {
     const double dt = frameInterval_;
 
     // Input.
+    if (inputEnabled_ && !lostLifts_.empty()) cancelLostLifts();
     while (!input_.empty()) {
         InputEvent e = input_.front();
         input_.pop_front();
+        if (!inputEnabled_ && !isFading() && (e.kind == InputEvent::TouchUp || e.kind == InputEvent::TouchCancel)) {
+            // Remembered, to be cancelled when input comes back.
+            for (auto& t : touches_)
+                if (t->touch.id == e.id) {
+                    lostLifts_.push_back(t);
+                    std::erase(touches_, t);
+                    break;
+                }
+        }
         if (!inputEnabled_ || isFading() || !running_) continue;
+        stepping_ = running_.get();
+        quietIfLeaving(stepping_);
         dispatch(e);
     }
 
@@ -264,6 +297,8 @@ void Engine::tick() {
     }
     late_.clear();
     updating_ = false;
+    stepping_ = nullptr;
+    audio().setQuiet(false);
 
     // Scene changes, then the end of the fade.
     applyPendingScene();
@@ -356,29 +391,43 @@ void collectListeners(Node* n, std::vector<std::pair<Node*, std::shared_ptr<Even
 
 }  // namespace
 
+void Engine::cancelTouch(ActiveTouch& at) {
+    for (auto& w : at.claimers)
+        if (auto l = w.lock())
+            if (listenerLive(*l) && l->onTouchCancelled) {
+                Event ev;
+                l->onTouchCancelled(&at.touch, &ev);
+            }
+    if (!at.swallowed && running_) {
+        std::vector<std::pair<Node*, std::shared_ptr<EventListener>>> all;
+        collectListeners(running_.get(), all);
+        std::vector<Touch*> list{&at.touch};
+        for (auto& [node, l] : all)
+            if (auto* a = dynamic_cast<TouchListenerAllAtOnce*>(l.get()))
+                if (listenerLive(*a) && a->onTouchesCancelled) {
+                    Event ev;
+                    a->onTouchesCancelled(list, &ev);
+                }
+    }
+}
+
 void Engine::cancelTouches() {
     std::vector<std::shared_ptr<ActiveTouch>> touches;
     touches.swap(touches_);
-    for (auto& at : touches) {
-        for (auto& w : at->claimers)
-            if (auto l = w.lock())
-                if (listenerLive(*l) && l->onTouchCancelled) {
-                    Event ev;
-                    l->onTouchCancelled(&at->touch, &ev);
-                }
-        if (!at->swallowed && running_) {
-            std::vector<std::pair<Node*, std::shared_ptr<EventListener>>> all;
-            collectListeners(running_.get(), all);
-            std::vector<Touch*> list{&at->touch};
-            for (auto& [node, l] : all)
-                if (auto* a = dynamic_cast<TouchListenerAllAtOnce*>(l.get()))
-                    if (listenerLive(*a) && a->onTouchesCancelled) {
-                        Event ev;
-                        a->onTouchesCancelled(list, &ev);
-                    }
-        }
-    }
+    // The fade is starting: whoever hears of the cancel belongs to the leaving scene, which starts no sound.
+    audio().setQuiet(true);
+    for (auto& at : touches) cancelTouch(*at);
+    audio().setQuiet(false);
     touches_.clear();
+}
+
+void Engine::cancelLostLifts() {
+    std::vector<std::shared_ptr<ActiveTouch>> lost;
+    lost.swap(lostLifts_);
+    // During a fade those fingers were the outgoing scene's, which is quiet.
+    stepping_ = isFading() ? outgoing_.get() : running_.get();
+    quietIfLeaving(stepping_);
+    for (auto& at : lost) cancelTouch(*at);
 }
 
 void Engine::dispatch(const InputEvent& e) {

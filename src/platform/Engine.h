@@ -5,9 +5,12 @@
 //   1. game time advances by the frame interval;
 //   2. queued input is dispatched (touches, keys); while input is disabled or a fade runs it is dropped. When a
 //      fade starts, touches claimed before it are cancelled (onTouchCancelled) and forgotten; a replacement
-//      without a fade forgets them;
+//      without a fade forgets them. A finger lifted while input is disabled is cancelled once input is enabled
+//      again, so that nothing that followed it waits for a lift that never comes;
 //   3. schedules, then actions, of every running node in tree order (outgoing scene first during a fade);
 //   4. scene replacement requests made in this frame take effect; nodes removed this frame are released;
+//   From the moment a scene is asked to be replaced until it is gone, the sound effects its own code starts
+//   (its touch handlers, schedules and actions) are not played (Audio::setQuiet); the incoming scene's are.
 //   5. the frame is drawn.
 // While the frame loop is stopped (app in the background) nothing of 1..5 happens.
 #pragma once
@@ -82,6 +85,9 @@ public:
     void setInputEnabled(bool enabled);  // traces "input" {enabled}
     bool isInputEnabled() const { return inputEnabled_; }
     void queueInput(const InputEvent& e);
+    // Whether the finger is down as far as the running scene knows (seen to begin, not yet lifted or
+    // cancelled).
+    bool isTouchDown(int id) const;
 
     // ---- time ----
     double getTime() const { return time_; }   // game time of the current frame, seconds
@@ -124,6 +130,7 @@ public:
     void noteLateAction(Node* n);
 
 private:
+    struct ActiveTouch;
     Engine();
     void dispatch(const InputEvent& e);
     void startScene(const ScenePtr& s);
@@ -132,6 +139,10 @@ private:
     void finishFade();
     void discardScene(ScenePtr s);
     void cancelTouches();
+    void cancelTouch(ActiveTouch& at);
+    void cancelLostLifts();
+    bool isLeaving(const Scene* s) const;
+    void quietIfLeaving(const Scene* s);
     void collectNodes(Node* n);
 
     Size design_ = kDesignSize;
@@ -146,8 +157,9 @@ private:
     bool hasPending_ = false;
     double fadeStart_ = 0, fadeLength_ = 0;
     std::deque<InputEvent> input_;
-    struct ActiveTouch;
     std::vector<std::shared_ptr<ActiveTouch>> touches_;
+    std::vector<std::shared_ptr<ActiveTouch>> lostLifts_;  // lifted while input was disabled
+    const Scene* stepping_ = nullptr;  // the scene whose code runs now (input and step 3)
     std::vector<NodePtr> retired_;
     TextureCache& textures_ = services::textures();
     std::string& assetsDir_ = services::assets().dir;

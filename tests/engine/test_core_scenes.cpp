@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "Audio.h"
 #include "test_core_fixture.h"
 
 using namespace eng;
@@ -326,4 +327,68 @@ TEST_F(ScenesTest, ReplacingBackToTheOutgoingSceneCallsTheFadeOff) {
     EXPECT_TRUE(original->isRunning());
     frames(60);
     EXPECT_EQ(stays.scheduled, 71);
+}
+
+// The settings buttons switch input off for a moment: a finger lifted then is not lost, its listeners hear of it
+// (as a cancel) once input is back, so nothing they carry waits for a lift that never comes. Moves and new
+// fingers in that moment stay dropped.
+TEST_F(ScenesTest, AFingerLiftedWhileInputIsOffIsCancelledWhenInputComesBack) {
+    std::vector<std::string> log;
+    claimAll(*scene, log, "s");
+    Engine::get().queueInput({InputEvent::TouchDown, 0, {1, 1}});
+    frames(1);
+    EXPECT_TRUE(Engine::get().isTouchDown(0));
+    Engine::get().setInputEnabled(false);
+    Engine::get().queueInput({InputEvent::TouchMove, 0, {5, 5}});
+    Engine::get().queueInput({InputEvent::TouchUp, 0, {5, 5}});
+    Engine::get().queueInput({InputEvent::TouchDown, 1, {5, 5}});
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.began"}));
+    EXPECT_FALSE(Engine::get().isTouchDown(0));
+    Engine::get().setInputEnabled(true);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.began", "s.cancelled"}));
+    frames(2);
+    EXPECT_EQ(log.size(), 2u);  // once
+    // A finger still down through the pause goes on as before.
+    Engine::get().queueInput({InputEvent::TouchDown, 2, {1, 1}});
+    frames(1);
+    Engine::get().setInputEnabled(false);
+    frames(1);
+    Engine::get().setInputEnabled(true);
+    Engine::get().queueInput({InputEvent::TouchUp, 2, {1, 1}});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.began", "s.cancelled", "s.began", "s.ended"}));
+}
+
+// Once a scene is being replaced, nothing it still runs starts a sound: neither the rest of the code that asked
+// for the replacement, nor its actions during the fade. The incoming scene's sounds play from its init on.
+TEST_F(ScenesTest, AFadingSceneStartsNoSound) {
+    auto& audio = Engine::get().audio();
+    auto files = [] {
+        std::vector<std::string> out;
+        for (auto& e : Engine::get().trace().eventsOf("sfx.play")) out.push_back(e["file"]);
+        return out;
+    };
+    auto in = NamedScene::make("In");
+    scene->runAction(act::repeatForever(act::sequence(
+        {act::delay(0.1f), act::callBack([&audio] { audio.playEffect("old.mp3"); })})));
+    in->runAction(act::sequence({act::delay(0.1f), act::callBack([&audio] { audio.playEffect("new.mp3"); })}));
+    frames(7);
+    EXPECT_EQ(files(), (std::vector<std::string>{"old.mp3"}));
+    scene->runAction(act::callBack([&audio, in] {
+        audio.playEffect("tap.mp3");          // before asking: still the running scene's
+        audio.playEffect("next.mp3");         // the next scene's init would play here
+        Engine::get().replaceScene(in, 1.0f);
+        audio.playEffect("late.mp3");         // after asking: already leaving
+    }));
+    frames(1);
+    EXPECT_EQ(files(), (std::vector<std::string>{"old.mp3", "tap.mp3", "next.mp3"}));
+    EXPECT_FALSE(audio.isQuiet());  // outside the scenes' code, sounds play
+    frames(40);
+    EXPECT_TRUE(Engine::get().isFading());
+    EXPECT_EQ(files(), (std::vector<std::string>{"old.mp3", "tap.mp3", "next.mp3", "new.mp3"}));
+    frames(30);
+    EXPECT_FALSE(Engine::get().isFading());
+    EXPECT_EQ(files().size(), 4u);
 }

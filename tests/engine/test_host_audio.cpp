@@ -2,14 +2,19 @@
 // ids never stop a newer sound on the same channel and the effects volume reaches every channel.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Audio.h"
 #include "Engine.h"
@@ -70,7 +75,7 @@ TEST_F(AudioTest, SilentModeStillTracesAndHandsOutIds) {
     audio.playBackgroundMusic("tap.wav", true);
     const unsigned a = audio.playEffect("tap.wav", true);
     const unsigned b = audio.playEffect("missing.mp3");
-    const unsigned c = audio.playEffect("missing.mp3");
+    const unsigned c = audio.playEffect("missing.mp3", true);  // a loop: not the same sound as b
     EXPECT_NE(a, 0u);
     EXPECT_EQ(std::set<unsigned>({a, b, c}).size(), 3u);
     EXPECT_FALSE(audio.isEffectPlaying(a));
@@ -208,4 +213,163 @@ TEST_F(AudioTest, LettingGoOfUnusedSoundsKeepsThosePlaying) {
     audio.stopAllEffects();
     audio.releaseUnusedEffects();
     EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("tap.wav")));
+}
+
+namespace {
+
+void tick(int n) {
+    for (int i = 0; i < n; ++i) Engine::get().tick();
+}
+
+// The kinds of the effect events traced so far, in order.
+std::vector<std::string> effectKinds() {
+    std::vector<std::string> out;
+    for (const auto& e : Engine::get().trace().events())
+        if (e["ev"].get<std::string>().rfind("sfx.", 0) == 0) out.push_back(e["ev"]);
+    return out;
+}
+
+// Seconds of a 16-bit mono sine at 44.1 kHz, `amplitude` of full scale.
+void writeSine(const std::filesystem::path& p, double amplitude, double seconds, double hz) {
+    const uint32_t rate = 44100, samples = uint32_t(rate * seconds);
+    std::ofstream f(p, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + samples * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)))));
+}
+
+}  // namespace
+
+// A voice speaks until its length has passed in game time (with or without a device); a new voice ends the one
+// still speaking, traced as its stop just before the new one's start. Other effects never end a voice.
+TEST_F(AudioTest, VoicesSpeakOneAtATimeForTheirLength) {
+    Audio audio;
+    audio.setVoices({{"hello.mp3", 1.0}, {"bye.mp3", 0.5}});
+    const unsigned hello = audio.playEffect("hello.mp3");
+    EXPECT_TRUE(audio.voiceSpeaking());
+    audio.playEffect("tap.wav");
+    tick(30);
+    EXPECT_TRUE(audio.voiceSpeaking());
+    EXPECT_TRUE(events("sfx.stop").empty());
+    audio.playEffect("bye.mp3");
+    ASSERT_EQ(events("sfx.stop").size(), 1u);
+    EXPECT_EQ(events("sfx.stop")[0]["id"], hello);
+    auto k = effectKinds();
+    ASSERT_GE(k.size(), 2u);
+    EXPECT_EQ(k[k.size() - 2], "sfx.stop");
+    EXPECT_EQ(k.back(), "sfx.play");
+    tick(29);
+    EXPECT_TRUE(audio.voiceSpeaking());
+    tick(2);
+    EXPECT_FALSE(audio.voiceSpeaking());
+    audio.playEffect("hello.mp3");  // bye has finished: nothing to end
+    EXPECT_EQ(events("sfx.stop").size(), 1u);
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.voiceSpeaking());
+    tick(1);
+    audio.stopEffect(audio.playEffect("bye.mp3"));
+    EXPECT_FALSE(audio.voiceSpeaking());
+}
+
+// The pancake flip starts its sizzle several times in one frame: one sound, one id, traced once. A loop is a
+// sound of its own each time, and a one-shot stopped in its frame starts again.
+TEST_F(AudioTest, TheSameEffectStartedSeveralTimesInOneFrameIsOneSound) {
+    Audio audio;
+    std::set<unsigned> ids;
+    for (int i = 0; i < 7; ++i) ids.insert(audio.playEffect("tap.wav"));
+    EXPECT_EQ(ids.size(), 1u);
+    EXPECT_EQ(events("sfx.play").size(), 1u);
+    EXPECT_NE(audio.playEffect("tap.wav", true), audio.playEffect("tap.wav", true));
+    audio.stopEffect(*ids.begin());
+    EXPECT_NE(audio.playEffect("tap.wav"), *ids.begin());
+    tick(1);
+    audio.playEffect("tap.wav");
+    EXPECT_EQ(events("sfx.play").size(), 5u);
+}
+
+TEST_F(AudioTest, TheVoiceListNamesTheVoicesWithTheirLengths) {
+    {
+        std::ofstream f(dir_ / "voices.list");
+        f << "# spoken lines\nAdd Flour.mp3\t1.25\r\nodd.mp3\tlong\nbare.mp3\n\n";
+    }
+    Audio audio;
+    ASSERT_TRUE(audio.loadVoiceList("voices.list"));
+    EXPECT_TRUE(audio.isVoice("Add Flour.mp3"));
+    EXPECT_TRUE(audio.isVoice("odd.mp3"));
+    EXPECT_TRUE(audio.isVoice("bare.mp3"));
+    EXPECT_FALSE(audio.isVoice("tap.wav"));
+    EXPECT_FALSE(audio.isVoice("# spoken lines"));
+    audio.playEffect("Add Flour.mp3");
+    tick(74);
+    EXPECT_TRUE(audio.voiceSpeaking());
+    tick(2);
+    EXPECT_FALSE(audio.voiceSpeaking());
+    audio.playEffect("odd.mp3");  // no length to go by, and no device to measure: a default
+    tick(int(Audio::kDefaultVoiceSeconds * 60) - 1);
+    EXPECT_TRUE(audio.voiceSpeaking());
+    tick(2);
+    EXPECT_FALSE(audio.voiceSpeaking());
+
+    EXPECT_FALSE(audio.loadVoiceList("nowhere.list"));
+    EXPECT_FALSE(audio.isVoice("Add Flour.mp3"));
+    ASSERT_FALSE(events("asset.missing").empty());
+    EXPECT_EQ(events("asset.missing").back()["file"], "nowhere.list");
+}
+
+// Mixed through SDL's disk driver (which writes what a device would play): seven loud sounds started together
+// come out under full scale, and a sound alone passes the limiter at its own level.
+TEST_F(AudioTest, TheMixNeverClipsAndASoundAloneKeepsItsLevel) {
+    const std::filesystem::path raw = dir_ / "mix.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    struct Restore {
+        ~Restore() {
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::unsetenv("SDL_DISKAUDIOFILE");
+        }
+    } restore;
+    writeSine(dir_ / "loud.wav", 0.7, 0.5, 440);  // -3 dBFS, the effects' own peak
+    writeSine(dir_ / "lone.wav", 0.7, 0.3, 440);
+    Audio audio;
+    if (!audio.open()) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    ASSERT_EQ(format, AUDIO_F32SYS);
+    audio.playEffect("lone.wav");
+    SDL_Delay(1000);  // well apart, even if the driver's thread runs late
+    for (int i = 0; i < 7; ++i) {
+        audio.playEffect("loud.wav");
+        tick(1);  // a frame apart: seven sounds, nearly in phase
+    }
+    SDL_Delay(700);
+    audio.close();
+
+    std::ifstream f(raw, std::ios::binary);
+    std::vector<float> samples;
+    float v = 0;
+    while (f.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+    const size_t split = size_t(0.6 * rate) * size_t(channels);
+    ASSERT_GT(samples.size(), 2 * split);
+    float alone = 0, together = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float& peak = i < split ? alone : together;
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    EXPECT_NEAR(alone, 0.7f, 0.01f);
+    EXPECT_GT(together, 0.85f);  // loud indeed: it met the ceiling
+    EXPECT_LT(together, 0.9f);   // and stayed under it, well clear of full scale
 }

@@ -2,6 +2,7 @@
 // time frame by frame (1/60 s) and feeds touches and keys through the engine's normal dispatch.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,5 +62,14 @@ inline bool isAt(const eng::Node* n, float x, float y) {
 
 // How many times the sound effect has been played so far.
 inline int sfx(const Game& g, const std::string& file) { return count(g.events("sfx.play"), "file", file); }
+
+// Whether the latest start of the effect has been stopped by its own id (false when it never started).
+inline bool stoppedById(const Game& g, const std::string& file) {
+    const auto plays = g.events("sfx.play");
+    auto last = std::find_if(plays.rbegin(), plays.rend(), [&](const auto& p) { return p["file"] == file; });
+    if (last == plays.rend()) return false;
+    const auto stops = g.events("sfx.stop");
+    return std::any_of(stops.begin(), stops.end(), [&](const auto& s) { return s["id"] == (*last)["id"]; });
+}
 
 }  // namespace tavolette::test

@@ -73,12 +73,11 @@ inline bool near(const eng::Node* n, float x, float y, float tolerance) {
 }
 
 // Waits for the item, carries it into the bowl and follows its pour to the end: the tipped picture at its start
-// with the loop going, the layer after half a second, everything parked and silenced at 2 s, the item sliding
+// with the loop going, the layer after half a second, everything parked and the loop stopped at 2 s, the item sliding
 // out from (430, 600) to (2430, 600) and the next item coming.
 inline void expectShakingPour(Game& g, const PourCase& c) {
     ASSERT_TRUE(waitReady(g, c.item));
     const eng::Vec2 from = g.centre(c.item), bowl = g.centre("bowlBack");
-    const size_t stops = g.events("sfx.stopall").size();
     g.down(from.x, from.y);
     g.move(bowl.x, bowl.y);
     const double dropped = g.time();
@@ -99,7 +98,8 @@ inline void expectShakingPour(Game& g, const PourCase& c) {
     while (g.time() < dropped + 2.05) g.frames(1);
     EXPECT_TRUE(near(g.node(c.pourSprite), 10000, 10000, 0.5f));
     EXPECT_FALSE(g.node(c.particle)->isVisible());
-    EXPECT_GT(g.events("sfx.stopall").size(), stops);
+    EXPECT_TRUE(stoppedById(g, c.loop));  // its own loop, never the praise or a voice
+    EXPECT_TRUE(g.events("sfx.stopall").empty());
     EXPECT_LT(std::abs(g.node(c.item)->getPositionY() - 600), 60);
     while (g.time() < dropped + 4.1) g.frames(1);
     EXPECT_TRUE(near(g.node(c.item), 2430, 600, 0.5f));

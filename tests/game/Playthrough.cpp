@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace tavolette::test {
@@ -34,6 +35,47 @@ Playthrough playScript(const std::string& name, std::string script) {
     std::ifstream dump(dir + "/end.json");
     if (dump) run.finalDump = nlohmann::json::parse(dump);
     return run;
+}
+
+std::vector<std::string> voiceFaults(const std::vector<nlohmann::json>& events) {
+    std::map<std::string, double> lengths;
+    std::ifstream list(std::string(TAVOLETTE_ASSETS_DIR) + "/voices.list");
+    EXPECT_TRUE(list.good()) << "no voices.list in the pack";
+    for (std::string line; std::getline(list, line);) {
+        const size_t tab = line.rfind('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        lengths[line.substr(0, tab)] = std::stod(line.substr(tab + 1));
+    }
+    struct Speaking {
+        unsigned id = 0;
+        std::string file;
+        double ends = 0;
+    } now;
+    std::vector<std::string> faults;
+    auto at = [](const nlohmann::json& e) { return std::to_string(e["t"].get<double>()); };
+    for (size_t i = 0; i < events.size(); ++i) {
+        const auto& e = events[i];
+        const double t = e["t"].get<double>();
+        if (now.id && t >= now.ends - 1e-6) now = {};
+        const std::string ev = e["ev"];
+        // The speaking voice ends here: fine if the next event is a voice starting in its place.
+        const bool ends = now.id && (ev == "sfx.stopall" || (ev == "sfx.stop" && e["id"] == now.id));
+        if (ends) {
+            const bool replaced = i + 1 < events.size() && events[i + 1]["ev"] == "sfx.play" &&
+                                  lengths.count(events[i + 1]["file"].get<std::string>()) &&
+                                  events[i + 1]["t"] == e["t"];
+            if (!replaced && now.file.rfind("Appri_", 0) == 0)
+                faults.push_back(at(e) + " s: " + now.file + " cut off by " + ev);
+            now = {};
+        }
+        if (ev != "sfx.play") continue;
+        const std::string file = e["file"];
+        auto length = lengths.find(file);
+        if (length == lengths.end()) continue;
+        if (now.id) faults.push_back(at(e) + " s: " + file + " over " + now.file);
+        now = {e["id"].get<unsigned>(), file, t + length->second};
+    }
+    return faults;
 }
 
 std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,

@@ -20,6 +20,9 @@ std::string readScript(const std::string& name);
 // Plays `script` (seed 7, the built pack) in a folder of its own named `name`, with a dump added at its end.
 // A run that does not exit cleanly fails the test.
 Playthrough playScript(const std::string& name, std::string script);
+// What is wrong with the voices of a trace, one line each: two voices speaking at once, or a praise voice cut
+// off by anything but the next voice. Lengths come from the pack's voices.list.
+std::vector<std::string> voiceFaults(const std::vector<nlohmann::json>& events);
 // The field `name` of every event of kind `kind`, in order.
 std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,
                                const std::string& name);

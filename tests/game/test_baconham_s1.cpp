@@ -140,11 +140,15 @@ TEST(BaconHamFrying, TheSwitchWorksOnlyOnceThePanHasArrivedThenTheOilPoursOverTh
     ASSERT_FALSE(plays.empty());
     EXPECT_EQ(plays.back()["file"], "snd_Oil.mp3");
     EXPECT_EQ(plays.back()["loop"], true);
-    const size_t stops = g->events("sfx.stopall").size();
+    const auto oil = plays.back()["id"];
+    const size_t stops = g->events("sfx.stop").size();
     g->run(4.9);
-    EXPECT_EQ(g->events("sfx.stopall").size(), stops);
+    EXPECT_EQ(g->events("sfx.stop").size(), stops);
     g->run(0.1);
-    EXPECT_EQ(g->events("sfx.stopall").size(), stops + 1);
+    // The pour's end stops its own loop, nothing else.
+    ASSERT_EQ(g->events("sfx.stop").size(), stops + 1);
+    EXPECT_EQ(g->events("sfx.stop").back()["id"], oil);
+    EXPECT_TRUE(g->events("sfx.stopall").empty());
     EXPECT_FLOAT_EQ(g->node("panOil")->getScaleX(), 1.0f);
     EXPECT_EQ(sfx(*g, "particle.mp3"), 1);
     g->run(2.35);
@@ -208,7 +212,8 @@ TEST(BaconHamFrying, StripsComeOffThePlateOneByOneOnlyWhileItIsReady) {
     EXPECT_TRUE(at(g->node("baconPlate"), -1170, 659));
     g->run(5.0);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(picture(*g, nth("panBacon", k)), "BH_bacon_ani4.png") << k;
-    EXPECT_EQ(sfx(*g, "snd_fry.mp3"), 13);
+    // Thirteen sizzles, two of them in one frame, which sound as one.
+    EXPECT_EQ(sfx(*g, "snd_fry.mp3"), 12);
     EXPECT_TRUE(at(g->node("panBacon[2]"), 107.5f, 82));  // the jiggles come back to where they began
     EXPECT_EQ(opacity(*g, "flipTongs"), 254);
     g->run(0.75);

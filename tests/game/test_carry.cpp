@@ -46,6 +46,7 @@ public:
                           : std::pair<eng::Node*, eng::Node*>{nullptr, nullptr};
     }
     eng::Node* carried() const { return carry.carried(); }
+    using StageScene::carry;
     using StageScene::hintHand;
 
     eng::SpritePtr bowl, pan, probe;
@@ -135,6 +136,38 @@ TEST(Carry, OnlyTheCarryingFingerMovesItAndAFingerLandingOnItTakesItOver) {
     g.run(0.6);
     EXPECT_FLOAT_EQ(s.bowl->getPositionX(), 200);
     EXPECT_EQ(s.bowl->getLocalZOrder(), 5);
+}
+
+// The settings gear switches input off for a moment. A lift then still counts once input is back, and a finger
+// landing elsewhere while the carrying one is gone (a lift nobody heard of) sends the object home as if it had
+// been released: it never hangs in the air, busy, with the hint hidden.
+TEST(Carry, ACarriedObjectWhoseFingerIsGoneGoesHome) {
+    CarryGame g;
+    auto& s = stage();
+    g.down(200, 300);
+    slide(g, 210, 300, 300);
+    eng::Engine::get().setInputEnabled(false);
+    g.up(300, 300);
+    g.frames(30);
+    EXPECT_EQ(s.carried(), s.bowl.get());
+    eng::Engine::get().setInputEnabled(true);
+    g.run(0.6);
+    EXPECT_EQ(s.carried(), nullptr);
+    EXPECT_FLOAT_EQ(s.bowl->getPositionX(), 200);
+    EXPECT_EQ(s.bowl->getOpacity(), 255);
+    EXPECT_GT(s.hintHand->getNumberOfRunningActions(), 0);
+
+    eng::Touch lost;  // picked up by a finger whose lift never came
+    lost.id = 7;
+    lost.location = lost.start = {200, 300};
+    s.carry.began(&lost);
+    ASSERT_EQ(s.carried(), s.bowl.get());
+    g.down(700, 900, 1);  // elsewhere: the bowl goes home
+    EXPECT_EQ(s.carried(), nullptr);
+    g.up(700, 900, 1);
+    g.run(0.6);
+    EXPECT_FLOAT_EQ(s.bowl->getPositionX(), 200);
+    EXPECT_EQ(s.bowl->getOpacity(), 255);
 }
 
 // Where the drop comes, for each test: the finger at x with the bowl (100 wide) centred under it, the pan's

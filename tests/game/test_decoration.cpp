@@ -155,6 +155,33 @@ TEST(DecorationBadges, OddItemsNeedAVideoAndOpenOnlyWhenOneIsReady) {
     }
 }
 
+// With no video to offer, a locked item still answers a tap: its badge wiggles, with a soft sound, once for a
+// tap (a tap during the wiggle adds nothing) and again for the next. With a video ready it asks for the video.
+TEST(DecorationBadges, ALockedItemWithNoVideoWigglesItsBadgeWithASoftSound) {
+    for (bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "video ready" : "no video");
+        Game g({.start = "Juice_S3", .sets = {{"FRUITENO", "2"}}, .rewardedNever = !ready});
+        SKIP_WITHOUT_PICTURE(g, "itemButtons[1][3]");
+        pourJuice(g);
+        openPanel(g, 1);
+        auto* badge = g.node("videoBadges[1][3]");
+        tapItem(g, 1, 3);
+        g.frames(3);
+        EXPECT_EQ(sfx(g, "locked.mp3"), ready ? 0 : 1);
+        if (ready) continue;
+        EXPECT_LT(badge->getRotation(), -1);  // turning away
+        tapItem(g, 1, 3);
+        EXPECT_EQ(sfx(g, "locked.mp3"), 1);
+        g.run(0.5);
+        EXPECT_FLOAT_EQ(badge->getRotation(), 0);
+        EXPECT_TRUE(badge->isVisible());
+        EXPECT_FLOAT_EQ(badge->getScaleX(), 0.7f);
+        tapItem(g, 1, 3);
+        EXPECT_EQ(sfx(g, "locked.mp3"), 2);
+        EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 0);
+    }
+}
+
 TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows) {
     Game g(fixture());
     for (const char* n : {"itemButtons[1][4]", "itemButtons[2][6]", "itemButtons[3][4]"}) SKIP_WITHOUT_PICTURE(g, n);
@@ -194,6 +221,25 @@ TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows
     g.run(2.0);
     expectAt(g, "cameraButton", 705, 760);
     EXPECT_EQ(opacity(g, "cameraButton"), 255);
+}
+
+// A category tapped just before Next would name itself a moment later: by then the scene is fading out, and a
+// scene being replaced starts no sound, so its name is not said over the next scene.
+TEST(DecorationLeaving, ACategoryTappedJustBeforeNextSaysNothingOverTheNextScene) {
+    Game g(fixture());
+    for (const char* n : {"itemButtons[1][2]", "itemButtons[2][2]", "itemButtons[3][2]"}) SKIP_WITHOUT_PICTURE(g, n);
+    g.run(1.55);
+    for (int c = 1; c <= 3; ++c) {
+        openPanel(g, c, 3.62);
+        tapItem(g, c, 2);
+    }
+    const int named = sfx(g, "dec_Sauce.mp3");
+    g.tapNode("categoryButtons[2]");  // its panel comes down and names it 1.6 s later: the fade is on by then
+    g.run(0.5);
+    g.tapNode("nextButton");
+    g.run(3.0);
+    EXPECT_EQ(g.scene(), "LevelScreen");
+    EXPECT_EQ(sfx(g, "dec_Sauce.mp3"), named);
 }
 
 TEST(DecorationLeaving, NextGoesOnceWithItsAdAndTheCardsRulesFollowTheDish) {

@@ -199,21 +199,26 @@ TEST(JuiceCutting, ASecondFingerNeitherMovesNorDropsTheCarriedKnife) {
     EXPECT_EQ(visiblePieces(*g, "bananaFrames", 2, 10), (std::set<int>{2, 3}));
 }
 
-TEST(JuiceCutting, AKnifeWhoseLiftWasLostCanBeTakenUpByAnotherFinger) {
+// The settings gear switches input off for a moment; a lift in that moment still counts once input is back:
+// the knife goes home as if released, never hangs in the air, and is ready for the next finger.
+TEST(JuiceCutting, AKnifeWhoseLiftCameWhileInputWasOffGoesHomeWhenInputIsBack) {
     auto g = startJuiceS1();
     chooseFruit(*g, 1);
     g->run(3.2);
+    auto* knife = g->node("knife");
+    const eng::Vec2 home = knife->getPosition();
     g->down(670, 376, 0);
     g->move(600, 600, 0);
     eng::Vec2 gear = g->centre("panelButtons[1]");
     g->down(gear.x, gear.y, 1);  // the settings gear switches input off for a moment...
     g->up(gear.x, gear.y, 1);
-    g->up(600, 600, 0);  // ...so this lift never arrives
-    g->run(0.7);
-    auto* knife = g->node("knife");
-    ASSERT_TRUE(isAt(knife, 600, 600));
-    eng::Vec2 fruit = g->centre("wholeFruit[1]");
-    g->down(600, 600, 2);
+    g->up(600, 600, 0);  // ...while this finger lifts
+    EXPECT_TRUE(isAt(knife, 600, 600));
+    g->run(1.2);
+    EXPECT_TRUE(isAt(knife, home.x, home.y));
+    EXPECT_EQ(knife->getOpacity(), 255);
+    const eng::Vec2 fruit = g->centre("wholeFruit[1]");
+    g->down(home.x, home.y, 2);
     g->move(fruit.x, fruit.y, 2);
     g->up(fruit.x, fruit.y, 2);
     EXPECT_GT(knife->getPositionX(), 10000);

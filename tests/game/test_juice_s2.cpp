@@ -109,14 +109,15 @@ TEST(JuiceBlending, TheMixerCanBeSwitchedOffOnlyAfterThreeSeconds) {
         EXPECT_EQ(button->imageName(), "Juice2_mixture_btn_on.png");
         EXPECT_EQ(button->getOpacity(), 254);
     }
-    EXPECT_EQ(g->events("sfx.stopall").size(), stops);  // the stirring goes on
+    EXPECT_FALSE(tavolette::test::stoppedById(*g, "machine_stir.mp3"));  // the stirring goes on
     g->run(0.3);
     EXPECT_EQ(button->getOpacity(), 253);
     EXPECT_TRUE(isAt(g->node("tapHand"), 303, 276));
 
     g->tapNode("mixerButton");
     EXPECT_EQ(button->imageName(), "Juice2_mixture_btn_off.png");
-    EXPECT_EQ(g->events("sfx.stopall").size(), stops + 1);
+    EXPECT_TRUE(tavolette::test::stoppedById(*g, "machine_stir.mp3"));  // the mixer's hum alone stops
+    EXPECT_EQ(g->events("sfx.stopall").size(), stops);
     EXPECT_EQ(g->node("jugMixture")->imageName(), "Juice2_FruiteMixture_4_4.png");
     EXPECT_EQ(g->node("jugMixture")->getNumberOfRunningActions(), 0);
     g->run(0.3);

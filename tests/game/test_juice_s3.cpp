@@ -69,12 +69,13 @@ TEST(JuicePour, JugCatchesTheMovingGlassAndThePourBringsTheButtonsIn) {
     g.run(2.35 - (g.time() - drop));
     EXPECT_FLOAT_EQ(g.node("glassJuice")->getScaleY(), 1.0f);
     EXPECT_FALSE(g.node("pourStream")->isVisible());
-    EXPECT_TRUE(g.events("sfx.stopall").empty());  // the water runs until the jug tips back at 2.4 s
+    EXPECT_FALSE(tavolette::test::stoppedById(g, "snd_Water.mp3"));  // the water runs until the jug tips back at 2.4 s
 
     // Nothing is left to hint at once the juice is in, also for the hint the jug's entrance had queued.
     g.run(3.75 - (g.time() - drop));
     expectAt(g, "jug", 1319, 617);
-    EXPECT_FALSE(g.events("sfx.stopall").empty());
+    EXPECT_TRUE(tavolette::test::stoppedById(g, "snd_Water.mp3"));  // its own loop alone
+    EXPECT_TRUE(g.events("sfx.stopall").empty());
     EXPECT_NEAR(g.node("jug")->getRotation(), 0, 0.01);
     EXPECT_EQ(g.node("jugMixture")->imageName(), "Juice2_FruiteMixture_2_4.png");
     EXPECT_EQ(g.node("hintHand")->getNumberOfRunningActions(), 0);

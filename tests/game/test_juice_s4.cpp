@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine.h"
 #include "Harness.h"
 #include "ProgressIndicator.h"
 #include "app/Globals.h"
@@ -47,18 +48,47 @@ TEST(JuiceDrinking, HoldingDrinksWithALoopedSoundAndLiftingPausesAtTheSameLevel)
     const size_t stopAlls = g.events("sfx.stopall").size();
     g.up(glass.x, glass.y);
     float paused = level(g);
+    EXPECT_TRUE(g.events("sfx.stop").empty());  // the sound carries on a moment, in case a tap follows
+    g.run(0.5);
     EXPECT_EQ(g.events("sfx.stopall").size(), stopAlls);  // the drinking sound alone stops
     auto stops = g.events("sfx.stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops.back()["id"], drink["id"]);
-    g.run(1.0);
+    g.run(0.5);
     EXPECT_FLOAT_EQ(level(g), paused);
+    EXPECT_EQ(sfx(g, "z_HoldGlass.mp3"), 0);  // held: nothing to remind
 
     g.down(glass.x, glass.y);
     g.run(0.5);
     EXPECT_NEAR(level(g), paused - 5, 1);
     EXPECT_EQ(sfx(g, "Drink 2.mp3"), 2);
     g.up(glass.x, glass.y);
+}
+
+// A child who taps: every touch drinks a sip of half a second, the sound carries over the short gaps, the
+// glass says once to hold it, and thirty quick taps empty it and bring Next.
+TEST(JuiceDrinking, ThirtyQuickTapsEmptyTheGlassWithOneDrinkingSound) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    auto tap = [&] {
+        g.down(glass.x, glass.y);
+        g.frames(5);  // 0.1 s on the glass
+        g.up(glass.x, glass.y);
+        g.frames(5);  // and as long off it
+    };
+    tap();
+    g.run(0.5);
+    EXPECT_FLOAT_EQ(level(g), 80);  // one tap, one sip of half a second
+    EXPECT_EQ(sfx(g, "z_HoldGlass.mp3"), 1);
+    for (int i = 1; i < 30; ++i) tap();
+    g.run(4.0);
+    EXPECT_FLOAT_EQ(level(g), 1);
+    EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
+    EXPECT_EQ(sfx(g, "Drink 2.mp3"), 1);      // carried over every gap
+    EXPECT_EQ(sfx(g, "z_HoldGlass.mp3"), 1);  // not more than every ten seconds
+    g.run(2.0);
+    EXPECT_EQ(g.node("nextButton")->getOpacity(), 255);
+    EXPECT_TRUE(g.events("sfx.stopall").empty());
 }
 
 TEST(JuiceDrinking, TheEmptyGlassEndsTheStageAndNextWaitsForItsArrival) {
@@ -155,4 +185,23 @@ TEST(JuiceDrinking, NextPressedTwiceLeavesOnceWithOneRewardedVideo) {
     EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 1);
     EXPECT_EQ(count(g.events("scene.replace"), "scene", "LevelScreen"), 1);
     EXPECT_EQ(g.scene(), "LevelScreen");
+}
+
+// A finger lifted while the settings gear has input off stops the drinking once input is back; it does not
+// drink on by itself.
+TEST(JuiceDrinking, AFingerLiftedWhileInputIsOffStopsDrinkingWhenInputIsBack) {
+    Game g(drinking());
+    eng::Vec2 glass = g.centre("glassBack");
+    g.down(glass.x, glass.y);
+    g.run(1.0);
+    eng::Engine::get().setInputEnabled(false);
+    g.up(glass.x, glass.y);
+    g.run(0.5);
+    eng::Engine::get().setInputEnabled(true);
+    g.run(1.0);
+    const float stopped = level(g);
+    EXPECT_GT(stopped, 60);
+    g.run(2.0);
+    EXPECT_FLOAT_EQ(level(g), stopped);
+    EXPECT_TRUE(tavolette::test::stoppedById(g, "Drink 2.mp3"));
 }

@@ -82,7 +82,8 @@ TEST(MainScreen, EntranceWelcomesShowsTheBannerAndLandsTitleAndDishes) {
     expectAt(g, "foodRight", {690, 350});
     expectAt(g, "foodLeft", {106, 201});
     expectAt(g, "foodFarLeft", {90, 345});
-    EXPECT_EQ(count(effectsSince(g, 0), "pick_up_item.mp3"), 5u);
+    // Five clatters, two of them in one frame, which sound as one.
+    EXPECT_EQ(count(effectsSince(g, 0), "pick_up_item.mp3"), 4u);
 }
 
 TEST(MainScreen, PlayDuringTheEntranceGoesStraightToTheDishListWithoutAnAd) {

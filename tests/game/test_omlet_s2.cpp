@@ -93,9 +93,10 @@ TEST(OmeletteFrying, NoHintBeforeTheStoveIsOnAndTheSwitchIsReadyAfterThePanHasSe
     g->run(0.4);
     ASSERT_GE(g->events("sfx.play").size(), 1u);
     EXPECT_EQ(sfx(*g, "snd_Oil.mp3"), 1);
-    EXPECT_EQ(count(g->events("sfx.stopall"), "ev", "sfx.stopall"), 0);
+    EXPECT_FALSE(tavolette::test::stoppedById(*g, "snd_Oil.mp3"));
     g->run(5.0);
-    EXPECT_EQ(count(g->events("sfx.stopall"), "ev", "sfx.stopall"), 1);  // the looped pour stops after 5 s
+    EXPECT_TRUE(tavolette::test::stoppedById(*g, "snd_Oil.mp3"));  // the looped pour stops after 5 s, alone
+    EXPECT_TRUE(g->events("sfx.stopall").empty());
 }
 
 TEST(OmeletteFrying, TheEggBowlPoursAndLeavesForGood) {

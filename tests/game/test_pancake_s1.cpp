@@ -119,7 +119,7 @@ TEST(PancakeBatter, AnItemPoursTheMomentTheFingerIsInTheBowlsBox) {
     g->run(1.5);
     EXPECT_EQ(sfx(*g, "particle.mp3"), 1);
     EXPECT_FALSE(g->node("flourParticle")->isVisible());
-    EXPECT_GE(g->events("sfx.stopall").size(), 1u);
+    EXPECT_TRUE(tavolette::test::stoppedById(*g, "snd_flour.mp3"));
     EXPECT_FALSE(at(g->node("flourPacket"), 10000, 100000));  // back in view, sliding out
 }
 

@@ -37,6 +37,8 @@ TEST_P(JuicePlaythrough, FromLaunchBackToTheDishList) {
     ASSERT_FALSE(run.events.empty());
 
     EXPECT_EQ(field(run.events, "asset.missing", "file"), std::vector<std::string>{});
+    // One voice at a time, and no praise cut off.
+    EXPECT_EQ(tavolette::test::voiceFaults(run.events), std::vector<std::string>{});
     std::vector<std::string> scenes = {"Loading",  "MainScreen", "LevelScreen", "Loading",    "Juice_S1",
                                        "Juice_S2", "Juice_S3",   "Juice_S4",    "LevelScreen"};
     EXPECT_EQ(field(run.events, "scene.run", "scene"), scenes);

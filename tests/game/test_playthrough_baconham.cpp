@@ -20,6 +20,8 @@ TEST(BaconHamPlaythrough, FromLaunchBackToTheDishListWithoutAnInterstitialOnTheW
     ASSERT_FALSE(events.empty());
 
     EXPECT_EQ(field(events, "asset.missing", "file"), std::vector<std::string>{});
+    // One voice at a time, and no praise cut off.
+    EXPECT_EQ(tavolette::test::voiceFaults(events), std::vector<std::string>{});
     const std::vector<std::string> scenes = {"Loading",     "MainScreen",  "LevelScreen", "Loading",
                                              "BaconHam_S1", "BaconHam_S2", "BaconHam_S3", "LevelScreen"};
     EXPECT_EQ(field(events, "scene.run", "scene"), scenes);

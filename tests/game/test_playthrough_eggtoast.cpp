@@ -21,6 +21,8 @@ TEST(EggToastPlaythrough, FromLaunchBackToTheDishList) {
     ASSERT_FALSE(events.empty());
 
     EXPECT_EQ(field(events, "asset.missing", "file"), std::vector<std::string>{});
+    // One voice at a time, and no praise cut off.
+    EXPECT_EQ(tavolette::test::voiceFaults(events), std::vector<std::string>{});
     EXPECT_EQ(field(events, "scene.missing", "scene"), std::vector<std::string>{});
     const std::vector<std::string> scenes = {"Loading",     "MainScreen",  "LevelScreen", "Loading",    "EggToast_S1",
                                              "EggToast_S2", "EggToast_S3", "EggToast_S4", "LevelScreen"};

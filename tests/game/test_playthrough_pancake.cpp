@@ -22,6 +22,8 @@ TEST(PancakePlaythrough, FromLaunchBackToTheDishList) {
     const double wall = run.wallSeconds;
 
     EXPECT_EQ(field(events, "asset.missing", "file"), std::vector<std::string>{});
+    // One voice at a time, and no praise cut off.
+    EXPECT_EQ(tavolette::test::voiceFaults(events), std::vector<std::string>{});
     EXPECT_EQ(field(events, "scene.missing", "scene"), std::vector<std::string>{});
     const std::vector<std::string> scenes = {"Loading",    "MainScreen", "LevelScreen", "Loading",   "Pancake_S1",
                                              "Pancake_S2", "Pancake_S3", "Pancake_S4",  "LevelScreen"};

@@ -197,7 +197,10 @@ TEST(StageFramework, PraiseVoiceIsDrawnFromOneToSixAndEveryBurstStays) {
     auto& s = stage();
     std::set<int> seen;
     const int calls = 120;
-    for (int i = 0; i < calls; ++i) s.ToolCompleteParticle();
+    for (int i = 0; i < calls; ++i) {
+        s.ToolCompleteParticle();
+        g.frames(1);  // one a frame: two in one frame would sound as one
+    }
     auto files = effectFiles(g);
     ASSERT_EQ(files.size(), 2u * calls);
     for (int i = 0; i < calls; ++i) {

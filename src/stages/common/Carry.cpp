@@ -1,6 +1,7 @@
 #include "stages/common/Carry.h"
 
 #include "Action.h"
+#include "Engine.h"
 #include "app/SceneUtil.h"
 
 using namespace eng;
@@ -40,7 +41,10 @@ bool CarryTable::began(Touch* touch) {
             finger_ = touch->getId();
             return true;
         }
-        return false;
+        // A finger lands elsewhere while the carrying finger is gone: the object goes home as if released,
+        // and this finger may pick up something else.
+        if (finger_ < 0 || Engine::get().isTouchDown(finger_)) return false;
+        sendHome();
     }
     for (int i = 0; i < size(); ++i) {
         const CarryRule& r = rules_[i];

@@ -53,7 +53,7 @@ std::shared_ptr<ParticleEffect> addPourParticle(Node* pourSprite, const std::str
 
 void shakingPour(Node* pourSprite, Shake s) {
     if (!pourSprite) return;
-    // The loop's id, so that a stage with other sounds going can stop this one alone.
+    // The loop's id: its end stops this loop alone, never the praise or a voice.
     auto loopId = std::make_shared<unsigned>(0);
     pourSprite->runAction(act::sequence({
         act::place(s.start),
@@ -66,10 +66,9 @@ void shakingPour(Node* pourSprite, Shake s) {
         act::moveBy(0.5f, {10, 10}),
         act::moveBy(0.5f, {-10, -10}),
         act::place(s.park),
-        act::callBack([particle = s.particle, every = s.stopsEveryEffect, loopId] {
+        act::callBack([particle = s.particle, loopId] {
             if (particle) particle->setVisible(false);
-            if (every) stopAllEffects();
-            else Engine::get().audio().stopEffect(*loopId);
+            Engine::get().audio().stopEffect(*loopId);
         }),
         act::callBack([done = s.done] {
             if (done) done();
@@ -212,6 +211,12 @@ ActionPtr mixingAnimation(const std::array<std::string, 4>& frames, Sprite* mixt
     return act::sequence(std::move(steps));
 }
 
+// The stirring's own sound stops with it; whatever else is playing (the praise) plays on.
+void Whisk::stopSwish() {
+    if (swishId) Engine::get().audio().stopEffect(swishId);
+    swishId = 0;
+}
+
 void Whisk::picked() {
     if (finishedMixing) return;
     active = true;
@@ -244,7 +249,7 @@ bool Whisk::stir(Vec2 at) {
     // The swish plays again once it has played out, not on every move.
     if (p.soundClock && p.soundClock->getNumberOfRunningActions() == 0)
         p.soundClock->runAction(act::sequence({
-            act::callBack([] { playEffect("snd_stir_the_batter.mp3"); }),
+            act::callBack([this] { swishId = playEffect("snd_stir_the_batter.mp3"); }),
             act::delay(kStirSoundSeconds),
         }));
     return false;
@@ -254,7 +259,7 @@ void Whisk::finish() {
     Parts& p = parts;
     active = false;
     finishedMixing = true;
-    stopAllEffects();
+    stopSwish();
     p.mixture->stopAllActions();
     p.mixture->setFlippedX(false);
     p.mixture->setScale(p.scaleX, p.scaleY);
@@ -292,7 +297,7 @@ void Whisk::released() {
     active = false;
     Parts& p = parts;
     p.mixture->stopAllActions();
-    stopAllEffects();
+    stopSwish();
     if (p.soundClock) p.soundClock->stopAllActions();
     p.probe->setPosition(10000, 10000);
     p.stirrer->setVisible(true);

@@ -36,8 +36,6 @@
 //                         .leftAt = d(390, 662), .rightAt = d(384, 662), .dropFrom = d(380, 517),
 //                         .dropTo = d(380, 488), .park = d(10000, 10000)});
 //
-// and a shaker whose loop must stop alone (other sounds going on) sets .stopsEveryEffect = false.
-//
 // The whisk: the stirrer is an ordinary carry rule without a target (it is never dropped; a lift sends it home),
 // whose `picked` tells the Whisk; the stage's onTouchMoved and onTouchEnded hand every touch on:
 //
@@ -101,7 +99,6 @@ struct Shake {
     std::string loopSound = "snd_Suger.mp3";    // looped while it shakes
     std::function<void()> reveal;               // after the first half second: what it pours shows
     eng::Node* particle = nullptr;              // hidden when the shaking ends; null: left as it is
-    bool stopsEveryEffect = true;               // false: only the loop itself stops
     eng::Vec2 park{10000, 10000};               // where the tipped picture goes afterwards (plain)
     std::function<void()> done;                 // praise, the item's Go, the next Come
 };
@@ -200,7 +197,9 @@ public:
 
 private:
     void finish();
+    void stopSwish();
     Parts parts;
+    unsigned swishId = 0;  // the stirring sound playing now
     bool active = false;
     bool finishedMixing = false;
 };

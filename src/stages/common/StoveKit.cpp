@@ -132,13 +132,15 @@ void StoveKit::oilCome(float sound, std::function<void()> ready) {
 }
 
 void StoveKit::pourOil(Vec2 bottleAt, bool loopSound, std::function<void()> bottleGone, std::function<void()> spread) {
+    // The pour's end stops its own loop, not the praise that came while it poured.
+    auto pourId = std::make_shared<unsigned>(0);
     oilBottle->runAction(act::sequence({
         act::place(bottleAt),
         act::rotateTo(0.3f, -135),
-        act::callBack([loopSound] { playEffect("snd_Oil.mp3", loopSound); }),
+        act::callBack([loopSound, pourId] { *pourId = playEffect("snd_Oil.mp3", loopSound); }),
         act::delay(5.0f),
-        act::callBack([loopSound] {
-            if (loopSound) stopAllEffects();
+        act::callBack([loopSound, pourId] {
+            if (loopSound) Engine::get().audio().stopEffect(*pourId);
         }),
         act::rotateTo(0.3f, 0),
         act::easeBackInOut(act::moveTo(2.0f, design(2461, 678))),

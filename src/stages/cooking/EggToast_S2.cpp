@@ -407,7 +407,6 @@ void EggToast_S2::PepperOnToast() {
     mixing::shakingPour(pepperPouring.get(), {.start = design(430, 630),
                                               .reveal = [this] { mixing::fadeInLayer(panPepper.get()); },
                                               .particle = pepperParticle.get(),
-                                              .stopsEveryEffect = false,
                                               .done =
                                                   [this] {
                                                       ToolCompleteParticle();
@@ -428,7 +427,6 @@ void EggToast_S2::SaltOnToast() {
     // The salt's particles stay with the pouring shaker off screen, ready for the second toast.
     mixing::shakingPour(saltPouring.get(), {.start = design(430, 630),
                                             .reveal = [this] { panSalt->setVisible(true); },
-                                            .stopsEveryEffect = false,
                                             .done =
                                                 [this] {
                                                     ToolCompleteParticle();

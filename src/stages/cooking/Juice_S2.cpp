@@ -9,7 +9,6 @@
 using namespace eng;
 using tavolette::named;
 using tavolette::playEffect;
-using tavolette::stopAllEffects;
 
 TAVOLETTE_REGISTER_SCENE(Juice_S2)
 
@@ -159,13 +158,13 @@ void Juice_S2::PourWater() {
     hintState = 3;
     waterJug->setPosition(10000, 100000);
     pouringJug->setVisible(true);
-    playEffect("snd_Water.mp3", true);
+    const unsigned pourId = playEffect("snd_Water.mp3", true);
     waterStream->setVisible(true);
     jugWater->runAction(act::sequence({
         act::scaleTo(0.7f, 1, 1),
         act::delay(1.0f),
-        act::callBack([this] {
-            stopAllEffects();
+        act::callBack([this, pourId] {
+            eng::Engine::get().audio().stopEffect(pourId);  // the pour's own loop, nothing else
             pouringJug->setVisible(false);
             waterStream->setVisible(false);
             waterJug->setPosition(design(637, 581));
@@ -204,7 +203,7 @@ void Juice_S2::StartBlending() {
     jugMixture->runAction(act::repeatForever(act::frameAnimation(
         {format("Juice2_FruiteMixture_%d_2.png", fruit), format("Juice2_FruiteMixture_%d_3.png", fruit)}, 0.05f)));
     jugMixture->runAction(act::repeatForever(act::sequence({act::scaleTo(0.1f, 1, 0.6f), act::scaleTo(0.1f, 1, 1)})));
-    playEffect("machine_stir.mp3", true);
+    mixerSoundId = playEffect("machine_stir.mp3", true);
     jugWater->runAction(act::sequence({act::delay(0.2f), act::fadeOut(1.0f)}));
     // The mixer can be switched off only after it has run three seconds.
     jug->runAction(act::sequence({
@@ -218,7 +217,7 @@ void Juice_S2::StartBlending() {
 
 void Juice_S2::StopBlending() {
     const int fruit = FRUITENO;
-    stopAllEffects();
+    eng::Engine::get().audio().stopEffect(mixerSoundId);  // the mixer's hum, nothing else
     playEffect("pick_up_tool.mp3");
     mixerButton->setTexture("Juice2_mixture_btn_off.png");
     mixerButton->setOpacity(254);

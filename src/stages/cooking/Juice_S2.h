@@ -36,4 +36,5 @@ private:
     eng::SpritePtr bowl, bowlFruit, bowlFront;
     eng::SpritePtr jug, jugMixture, jugWater, pouringJug, waterStream, jugFront, jugLid;
     eng::SpritePtr waterJug, mixerDropZone;
+    unsigned mixerSoundId = 0;  // the mixer's looped hum
 };

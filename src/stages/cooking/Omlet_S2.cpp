@@ -126,13 +126,14 @@ void Omlet_S2::BowlCome() {
 void Omlet_S2::PourEggs() {
     Sprite* omelette = panOmelette.get();
     const Vec2 out{-5 * scaleX, -5 * scaleY}, in{5 * scaleX, 5 * scaleY};
-    // The bowl pours and leaves for good to the right.
+    // The bowl pours and leaves for good to the right; the pour's end stops its own loop alone.
+    auto pourId = std::make_shared<unsigned>(0);
     eggBowl->runAction(act::sequence({
         act::place(design(465, 618)),
         act::rotateTo(0.3f, -45),
-        act::callBack([] { playEffect("snd_Oil.mp3", true); }),
+        act::callBack([pourId] { *pourId = playEffect("snd_Oil.mp3", true); }),
         act::delay(5.0f),
-        act::callBack([] { tavolette::stopAllEffects(); }),
+        act::callBack([pourId] { eng::Engine::get().audio().stopEffect(*pourId); }),
         act::rotateTo(0.3f, 0),
         act::easeBackInOut(act::moveTo(2.0f, design(2465, 618))),
     }));

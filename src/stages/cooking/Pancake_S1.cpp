@@ -9,7 +9,6 @@ using namespace eng;
 using tavolette::addChildSprite;
 using tavolette::named;
 using tavolette::playEffect;
-using tavolette::stopAllEffects;
 namespace mixing = tavolette::mixing;
 
 TAVOLETTE_REGISTER_SCENE(Pancake_S1)
@@ -298,12 +297,13 @@ void Pancake_S1::PourSalt() {
 
 // The carton tips over the bowl and pours for five seconds; the praise comes while it is still pouring.
 void Pancake_S1::PourMilk() {
+    auto pourId = std::make_shared<unsigned>(0);  // its end stops this loop alone, never the praise
     milkPacket->runAction(act::sequence({
         act::place(d(461, 648)),
         act::rotateTo(0.3f, -135),
-        act::callBack([] { playEffect("snd_Oil.mp3", true); }),
+        act::callBack([pourId] { *pourId = playEffect("snd_Oil.mp3", true); }),
         act::delay(5.0f),
-        act::callBack([] { stopAllEffects(); }),
+        act::callBack([pourId] { eng::Engine::get().audio().stopEffect(*pourId); }),
         act::rotateTo(0.3f, 0),
         act::easeBackInOut(act::moveTo(2.0f, d(2461, 648))),
         act::callBack([this] { BackingPowderCome(); }),

@@ -185,14 +185,23 @@ void DecorationStage::event(ButtonWidget* sender, TouchEventType type) {
             }
             if ((sender == thumb || sender == badge) && badge->isVisible()) {
                 CommonClass::IsAddLoaded();
-                // A second tap while the unlock is on its way asks for no second video.
+                // A second tap while the unlock (or the wiggle) is on its way asks for no second video.
                 if (IsAdLoaded && badge->getNumberOfRunningActions() == 0)
                     badge->runAction(act::sequence(
                         {act::delay(0.01f), act::callBack([] { CommonClass::showVideoAd(); }), act::hide()}));
+                else if (!IsAdLoaded && badge->getNumberOfRunningActions() == 0)
+                    WiggleBadge(badge);
                 if (!decoration.walkGoesOnWithNextItem) break;
             }
         }
     }
+}
+
+// No video to unlock it with: the badge shakes its head, softly, so the tap is answered all the same.
+void DecorationStage::WiggleBadge(ButtonWidget* badge) {
+    playEffect("locked.mp3");
+    badge->runAction(act::sequence({act::rotateTo(0.07f, -14), act::rotateTo(0.1f, 12), act::rotateTo(0.1f, -8),
+                                    act::rotateTo(0.08f, 4), act::rotateTo(0.06f, 0)}));
 }
 
 bool DecorationStage::isChosen(int c) const {

@@ -98,6 +98,7 @@ protected:
     bool isChosen(int category) const;
     bool allChosen() const;
     void applyItem(int category, int item);
+    void WiggleBadge(eng::ButtonWidget* badge);  // a locked item tapped with no video to offer
     void openCategory(int category);
     void openPhotoCard();
     void pressPhotoButton(const eng::SpritePtr& button, bool sound, std::function<void()> then);

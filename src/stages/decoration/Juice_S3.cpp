@@ -130,16 +130,17 @@ void Juice_S3::Pour() {
     HideHint();
     jug->setLocalZOrder(10);
     const int fruit = FRUITENO;
+    auto pourId = std::make_shared<unsigned>(0);  // its end stops this loop alone
     jug->runAction(act::sequence({
         act::place(design(319, 617)),
         act::rotateTo(0.3f, -70),
-        act::callBack([this, fruit] {
+        act::callBack([this, fruit, pourId] {
             pourStream->setVisible(true);
             jugMixture->setTexture(eng::format("Juice2_FruiteMixture_%d_5.png", fruit));
-            playEffect("snd_Water.mp3", true);
+            *pourId = playEffect("snd_Water.mp3", true);
         }),
         act::delay(2.1f),
-        act::callBack([] { tavolette::stopAllEffects(); }),
+        act::callBack([pourId] { eng::Engine::get().audio().stopEffect(*pourId); }),
         act::rotateTo(0.3f, 0),
         act::callBack([this, fruit] { jugMixture->setTexture(eng::format("Juice2_FruiteMixture_%d_4.png", fruit)); }),
         act::moveTo(1.0f, design(1319, 617)),

@@ -11,13 +11,16 @@
 using namespace eng;
 using tavolette::named;
 using tavolette::playEffect;
-using tavolette::stopAllEffects;
 
 TAVOLETTE_REGISTER_SCENE(Juice_S4)
 
 namespace {
 
 const char* const kSip = "UpdateProgress";
+const char* const kSoundOut = "DrinkSoundOut";
+constexpr int kSipsPerTouch = 5;              // every touch drinks at least half a second's worth
+constexpr float kSoundCarriesOver = 0.4f;     // a pause this short between taps keeps the sound going
+constexpr double kHoldLineEvery = 10;         // seconds between two reminders to hold the glass
 
 SpritePtr addChildSprite(Node* parent, const std::string& file, const std::string& name, Vec2 at) {
     auto s = named(Sprite::create(file), name);
@@ -61,33 +64,64 @@ bool Juice_S4::init() {
 bool Juice_S4::onTouchBegan(Touch* touch, Event*) {
     Vec2 at = touch->getLocation();
     touchNext(at);
-    // Holding the glass drinks; scheduling again while it runs changes nothing.
-    if (glassBack->getBoundingBox().containsPoint(at))
+    // Holding the glass drinks, and every touch on it drinks at least a few sips, so that tapping drinks too;
+    // scheduling again while it runs changes nothing.
+    if (glassBack->getBoundingBox().containsPoint(at)) {
+        holding = true;
+        sipsOwed += kSipsPerTouch;
         schedule([this](float dt) { UpdateProgress(dt); }, 0.1f, kSip);
+    }
     return true;
 }
 
 void Juice_S4::UpdateProgress(float) {
     if (juiceLevel->getPercentage() > 1) {
         juiceLevel->setPercentage(juiceLevel->getPercentage() - 1);
+        unschedule(kSoundOut);  // drinking on: the sound carries over the pause
         if (!isDrinkSoundOn) {
             drinkSoundId = playEffect("Drink 2.mp3", true);
             isDrinkSoundOn = true;
         }
+        if (sipsOwed > 0) --sipsOwed;
+        if (!holding && sipsOwed == 0) PauseDrinking();
         return;
     }
     // The glass is empty.
-    stopAllEffects();
-    isDrinkSoundOn = false;
+    StopDrinkSound();
+    sipsOwed = 0;
     LevelComplete();
     unschedule(kSip);
 }
 
-// Any finger lifted, also a second one while the first still holds the glass, stops the drinking. Only the
-// drinking sound stops: the fanfare of the empty glass and the tap of Next play on.
+// Any finger lifted, also a second one while the first still holds the glass, ends the holding; the sips the
+// touch still owes are drunk first. Only the drinking sound stops: the fanfare of the empty glass and the tap
+// of Next play on.
 void Juice_S4::onTouchEnded(Touch*, Event*) {
+    if (!holding) return;
+    holding = false;
+    if (sipsOwed == 0) {
+        PauseDrinking();
+        return;
+    }
+    // Lifted before its sips were drunk, a tap: the glass says it would rather be held (not over another
+    // voice, and not again for a while).
+    auto& audio = Engine::get().audio();
+    const double now = Engine::get().getTime();
+    if (juiceLevel->getPercentage() > 1 && now - holdLineAt >= kHoldLineEvery && !audio.voiceSpeaking()) {
+        holdLineAt = now;
+        playEffect("z_HoldGlass.mp3");
+    }
+}
+
+// Between two touches the level stays where it is; the sound goes on a moment in case the next tap is coming.
+void Juice_S4::PauseDrinking() {
     unschedule(kSip);
-    if (drinkSoundId) Engine::get().audio().stopEffect(drinkSoundId);
+    if (isDrinkSoundOn) scheduleOnce([this](float) { StopDrinkSound(); }, kSoundCarriesOver, kSoundOut);
+}
+
+void Juice_S4::StopDrinkSound() {
+    unschedule(kSoundOut);
+    if (isDrinkSoundOn && drinkSoundId) Engine::get().audio().stopEffect(drinkSoundId);
     isDrinkSoundOn = false;
 }
 
