@@ -497,8 +497,14 @@ OM_W, OM_H = 320, 196         # the omelette at design (227, 496); meat at (147,
 
 
 def make_omelette():
-    """A folded omelette: a half-moon, its round edge at the back, the fold's soft lip at the front."""
     pic = Pic("Omlet3_plate_omlette", OM_W, OM_H, "om")
+    draw_omelette(pic)
+    write(OUT, pic)
+
+
+def draw_omelette(pic, chives=True):
+    """A folded omelette: a half-moon, its round edge at the back, the fold's soft lip at the front. The
+    frying stage folds it in the pan, lifts and serves this same drawing."""
     egg, eshade, ehi = "#ffd447", "#f0a92a", "#fff2a8"
     cx = OM_W / 2
     yb, rx, ry = 122, 152, 114             # the back arc: ends at (cx +- rx, yb), top at yb - ry
@@ -535,7 +541,7 @@ def make_omelette():
                                             f1(front - 10), f1(cx + 20), f1(front - 12)), line(5, WHITE, 0.6))
     g += "</g>"
     pic.add(g)
-    for _ in range(14):   # chives
+    for _ in range(14 if chives else 0):   # chives
         x, y = cx + rnd.uniform(-115, 115), yb + rnd.uniform(-85, 20)
         if ((x - cx) / 135) ** 2 + ((y - yb) / 95) ** 2 > 0.8:
             continue
@@ -543,7 +549,6 @@ def make_omelette():
         pic.add('<rect x="%s" y="%s" width="9" height="3.2" rx="1.6" fill="#4f9a2a" transform="rotate(%d %s %s)"/>'
                 % (f1(x - 4.5), f1(y - 1.6), a, f1(x), f1(y)))
     pic.add(gloss(cx - 86, yb - 70, 28, 8, -28, 0.65))
-    write(OUT, pic)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -18,6 +18,10 @@ namespace mixing = tavolette::mixing;
 TAVOLETTE_REGISTER_SCENE(EggToast_S2)
 
 namespace {
+// The toast is one size in the pan, on the spatula and served, 116 wide on screen: the pan pictures are drawn
+// at that size, and the serving plate stands at 0.45.
+constexpr float kToastOnPlate = 1 / 0.45f;
+
 // Where the point `local` of `node`'s own space lies in its parent's space when `node` stands at `at`, not turned.
 Vec2 pointOfNodeAt(const Node* node, Vec2 at, Vec2 local) {
     const Size size = node->getContentSize();
@@ -130,10 +134,10 @@ bool EggToast_S2::init() {
     lastPlate = addSprite("Omlet3_plate.png", "lastPlate", design(2581, 698), 10);
     lastPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     servedToastRight = addChildSprite(lastPlate.get(), "EggToast2_plate_bread.png", "servedToastRight", {278, 156}, 10);
-    servedToastRight->setScale(1.5f);
+    servedToastRight->setScale(kToastOnPlate);
     servedToastRight->setVisible(false);
     servedToastLeft = addChildSprite(lastPlate.get(), "EggToast2_plate_bread.png", "servedToastLeft", {150, 176}, 10);
-    servedToastLeft->setScale(1.5f);
+    servedToastLeft->setScale(kToastOnPlate);
     servedToastLeft->setVisible(false);
 
     // Only its box is used: an egg drops as soon as this square under the finger touches the pan.
