@@ -411,8 +411,8 @@ def embed(pic, draw, w, h, prefix, cx, cy, rot=0.0, scale=1.0):
     sub = Pic("piece", w, h, prefix)
     draw(sub)
     pic.defs.extend(sub.defs)
-    pic.add('<g transform="translate(%s %s) rotate(%s) scale(%s) translate(%s %s)">%s</g>'
-            % (f1(cx), f1(cy), f1(rot), f(scale), f1(-w / 2), f1(-h / 2), "".join(sub.body)))
+    pic.add('<g transform="translate(%s %s) rotate(%s) scale(%.4g) translate(%s %s)">%s</g>'
+            % (f1(cx), f1(cy), f1(rot), scale, f1(-w / 2), f1(-h / 2), "".join(sub.body)))
 
 
 def make_toast():

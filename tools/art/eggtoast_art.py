@@ -264,8 +264,8 @@ SLICE_SCALE = 0.675
 
 def write_slice(pic):
     cx, cy = PB_W / 2, PB_H / 2
-    pic.body = (['<g transform="translate(%s %s) scale(%s) translate(%s %s)">' % (f(cx), f(cy), f(SLICE_SCALE),
-                                                                             f(-cx), f(-cy))]
+    pic.body = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">' % (f(cx), f(cy), SLICE_SCALE,
+                                                                               f(-cx), f(-cy))]
                 + pic.body + ["</g>"])
     write(OUT, pic)
 

@@ -529,8 +529,8 @@ def omelette_as_served(pic, chives):
     sub = Pic("piece", deco_art.OM_W, deco_art.OM_H, pic.p + "s")
     deco_art.draw_omelette(sub, chives)
     pic.defs.extend(sub.defs)
-    pic.add('<g transform="translate(%s %s) scale(%s) translate(%s %s)">%s</g>'
-            % (f(OM_W / 2), f(OM_H / 2), f(SERVED_OMELETTE_SCALE), f(-deco_art.OM_W / 2), f(-deco_art.OM_H / 2),
+    pic.add('<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">%s</g>'
+            % (f(OM_W / 2), f(OM_H / 2), SERVED_OMELETTE_SCALE, f(-deco_art.OM_W / 2), f(-deco_art.OM_H / 2),
                "".join(sub.body)))
 
 
