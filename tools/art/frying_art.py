@@ -462,6 +462,9 @@ def pancake_top(pic, top, edge, spots, bubbles, seed):
     pic.add(gloss(cx - 50, cy - 24, 26, 6, rot=-8, op=0.45, dot=False))
 
 
+PAN_PANCAKE_SCALE = 0.66
+
+
 def make_pancakes():
     bubbles = [(80, 50, 6), (130, 40, 5), (160, 66, 7), (104, 74, 5), (180, 48, 4), (60, 70, 4), (140, 84, 4)]
     spots = [(96, 56, 10), (150, 48, 8), (128, 74, 12), (176, 70, 7)]
@@ -474,6 +477,10 @@ def make_pancakes():
     for i, (top, edge, sp, bu) in frames.items():
         pic = Pic("Pancake2_pan_ani%d" % i, PC_W, PC_H, "pc%d" % i)
         pancake_top(pic, top, edge, sp, bu, i)
+        # One pancake, one size: in the pan as wide as on the spatula and on the plate (the side view below,
+        # 166 wide at 1 on the spatula, 149 at 0.9 on the plate), so the frame is drawn at 0.66 about its centre.
+        pic.body = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">'
+                     % (f(PC_W / 2), f(PC_H / 2), PAN_PANCAKE_SCALE, f(-PC_W / 2), f(-PC_H / 2))] + pic.body + ["</g>"])
         write(OUT, pic)
 
     # one pancake seen from the side for the stack (0.9 x on the plate, 1 x on the spatula): 170 x 56
