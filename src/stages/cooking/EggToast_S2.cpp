@@ -102,10 +102,10 @@ bool EggToast_S2::init() {
     panEgg->setOpacity(0);
 
     pepperShaker = addSprite("Omlet1_pepper.png", "pepperShaker", design(1593, 706), 30000);
-    pepperShaker->setScale(0.7f * scaleX, 0.7f * scaleY);
+    pepperShaker->setScale(scaleX, scaleY);  // the shakers are as big as in the mixing stages
     pepperShaker->setOpacity(254);
     pepperPouring = addSprite("Omlet1_pepper.png", "pepperPouring", design(10000, 600), 30000);
-    pepperPouring->setScale(0.7f * scaleX, 0.7f * scaleY);
+    pepperPouring->setScale(scaleX, scaleY);
     pepperPouring->setRotation(-130);
     pepperParticle = named(ParticleEffect::create("BlackPaper.plist"), "pepperParticle");
     pepperParticle->setRotation(100);
@@ -116,10 +116,10 @@ bool EggToast_S2::init() {
     panPepper->setOpacity(0);
 
     saltShaker = addSprite("Omlet1_salt_shadow.png", "saltShaker", design(1593, 706), 40000);
-    saltShaker->setScale(0.7f * scaleX, 0.7f * scaleY);
+    saltShaker->setScale(scaleX, scaleY);
     saltShaker->setOpacity(254);
     saltPouring = addSprite("Omlet1_salt1.png", "saltPouring", design(10000, 600), 40000);
-    saltPouring->setScale(0.7f * scaleX, 0.7f * scaleY);
+    saltPouring->setScale(scaleX, scaleY);
     saltPouring->setRotation(-130);
     saltParticle = named(ParticleEffect::create("SaltParticle.plist"), "saltParticle");
     saltParticle->setRotation(100);
