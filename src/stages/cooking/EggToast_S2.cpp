@@ -86,15 +86,15 @@ bool EggToast_S2::init() {
     plateEggRight = addChildSprite(eggPlate.get(), "Omlet1_plate_egg.png", "plateEggRight", {132, 69}, 3);
     plateEggRight->setOpacity(254);
     crackingEgg = addSprite("Omlet1_egg_ani_1.png", "crackingEgg", design(100000, 590), 22000);
-    crackingEgg->setScale(0.7f * scaleX, 0.7f * scaleY);
+    crackingEgg->setScale(scaleX, scaleY);  // the egg as big as on its plate and in the mixing stages
     eggDrop = addSprite("Omlet1_egg_ani_4.png", "eggDrop", design(100000, 496), 22000);
     eggDrop->setScale(0.6f * scaleX, 0.6f * scaleY);
     shellLeft = addSprite("Omlet1_egg_ani_3.png", "shellLeft", design(100000, 647), 2);
-    shellLeft->setScale(0.7f * scaleX, 0.7f * scaleY);
+    shellLeft->setScale(scaleX, scaleY);
     shellLeft->setAnchorPoint({1, 1});
     shellLeft->setRotation(-25);
     shellRight = addSprite("Omlet1_egg_ani_3.png", "shellRight", design(100000, 496), 2);
-    shellRight->setScale(0.7f * scaleX, 0.7f * scaleY);
+    shellRight->setScale(scaleX, scaleY);
     shellRight->setAnchorPoint({0, 1});
     shellRight->setRotation(25);
     shellRight->setFlippedX(true);
