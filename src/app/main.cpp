@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     bool seeded = false;
     cli.add_flag("--headless", host.headless, "run without a window, as fast as possible, until the script ends");
+    cli.add_flag("--stretch", host.stretch, "fill the window whatever its shape (by default the game keeps 3:4 with bands)");
     cli.add_option("--script", host.script, "automation script to play");
     cli.add_option("--trace", host.trace, "write the trace (JSON lines) to this file");
     cli.add_option("--start", start, "run this scene first instead of Loading");

@@ -198,6 +198,7 @@ int runHost(Application& app, const HostConfig& config) {
     int pw = kDesignWidth, ph = kDesignHeight;
     if (SDL_GetRendererOutputSize(w.sdl, &pw, &ph) != 0) pw = kDesignWidth, ph = kDesignHeight;
     Renderer renderer(w.sdl, pw, ph);
+    if (!headless) w.fitView(renderer);
     renderer.setReleasesPixels(!headless);  // the window's copies hold the pictures; the pixels are let go
     engine.setRenderer(&renderer);
     setBrowserAllowed(!headless);

@@ -25,6 +25,7 @@ struct HostConfig {
     std::string trace;       // trace file (empty: none)
     std::string assetsDir;   // where the asset pack is
     std::string title = "Tavolette";
+    bool stretch = false;    // windowed: fill the window whatever its shape instead of keeping 3:4 with bands
 };
 
 // Runs the app until it ends (or, headless, until the script ends, which ends the app and traces "app.exit"). Returns the process exit code: 0; 1 when

@@ -55,20 +55,22 @@ void EventPump::handle(const SDL_Event& e, Renderer& r) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN: foreground(); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    int pw = 0, ph = 0;
-                    if (w_.sdl && SDL_GetRendererOutputSize(w_.sdl, &pw, &ph) == 0) r.setOutputSize(pw, ph);
-                    break;
-                }
+                case SDL_WINDOWEVENT_SIZE_CHANGED: w_.fitView(r); break;
                 default: break;
             }
             break;
         // The mouse is finger 0; SDL's mouse events made up from touches are ignored (the fingers come too).
-        case SDL_MOUSEBUTTONDOWN:
+        // A touch that starts on a band beside the game's picture means nothing; one that starts on the picture
+        // and strays onto a band moves along the picture's edge and ends there.
+        case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            bool inside = false;
+            const Vec2 p = w_.toDesign(e.button.x, e.button.y, &inside);
+            if (!inside) break;
             mouseDown_ = true;
-            queue(InputEvent::TouchDown, 0, w_.toDesign(e.button.x, e.button.y));
+            queue(InputEvent::TouchDown, 0, p);
             break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
             queue(InputEvent::TouchMove, 0, w_.toDesign(e.motion.x, e.motion.y));
@@ -78,10 +80,12 @@ void EventPump::handle(const SDL_Event& e, Renderer& r) {
             mouseDown_ = false;
             queue(InputEvent::TouchUp, 0, w_.toDesign(e.button.x, e.button.y));
             break;
-        case SDL_FINGERDOWN:
-            queue(InputEvent::TouchDown, fingerId(e.tfinger.fingerId, true),
-                  w_.normalizedToDesign(e.tfinger.x, e.tfinger.y));
+        case SDL_FINGERDOWN: {
+            bool inside = false;
+            const Vec2 p = w_.normalizedToDesign(e.tfinger.x, e.tfinger.y, &inside);
+            if (inside) queue(InputEvent::TouchDown, fingerId(e.tfinger.fingerId, true), p);
             break;
+        }
         case SDL_FINGERMOTION: {
             const int id = fingerId(e.tfinger.fingerId, false);
             if (id > 0) queue(InputEvent::TouchMove, id, w_.normalizedToDesign(e.tfinger.x, e.tfinger.y));

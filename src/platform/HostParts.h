@@ -23,6 +23,10 @@ class Renderer;
 
 namespace host {
 
+// Where the design area lands on an output of outW x outH pixels: the largest rectangle of the design's shape,
+// centred, leaving plain bands at the sides or at the top and bottom; stretched, the whole output.
+SDL_Rect fitDesignView(int outW, int outH, float designW, float designH, bool stretch);
+
 // Where the picture goes (a window, or headless a software surface) and how window input maps into design space.
 struct Window {
     SDL_Window* window = nullptr;
@@ -30,9 +34,18 @@ struct Window {
     SDL_Surface* canvas = nullptr;  // headless: the picture the software renderer draws into
     bool vsync = false;
     int refresh = 0;
+    bool stretch = false;  // the design area fills the window whatever its shape
+    SDL_Rect view{0, 0, kDesignWidth, kDesignHeight};  // where the design area lands, in output pixels
 
-    Vec2 toDesign(float wx, float wy) const;
-    Vec2 normalizedToDesign(float nx, float ny) const;
+    // Fits the design area into the window's current output (SDL's viewport and the renderer's output size).
+    void fitView(Renderer& r);
+    // A window point (or a finger's 0..1 position in the window) in design space, held to the design area;
+    // `inside` says whether it lay on the game's picture rather than on a band.
+    Vec2 toDesign(float wx, float wy, bool* inside = nullptr) const;
+    Vec2 normalizedToDesign(float nx, float ny, bool* inside = nullptr) const;
+
+private:
+    Vec2 pixelToDesign(float px, float py, bool* inside) const;
 };
 
 // ---- the window (HostWindow.cpp)

@@ -1,6 +1,7 @@
-// The game window: its default size, the surface attributes the app asks for, the renderer, and how window
-// coordinates map into design space.
+// The game window: its default size, the surface attributes the app asks for, the renderer, where the 3:4
+// design area lands in a window of any shape, and how window coordinates map into design space.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -40,22 +41,60 @@ void setSurfaceAttributes(const Application::SurfaceAttributes& a) {
 
 }  // namespace
 
-Vec2 Window::toDesign(float wx, float wy) const {
-    int w = kDesignWidth, h = kDesignHeight;
-    if (window) SDL_GetWindowSize(window, &w, &h);
-    const Size d = Engine::get().getDesignResolution();
-    return {wx * d.width / std::max(1, w), d.height - wy * d.height / std::max(1, h)};
+SDL_Rect fitDesignView(int outW, int outH, float designW, float designH, bool stretch) {
+    outW = std::max(1, outW);
+    outH = std::max(1, outH);
+    if (stretch || !(designW > 0) || !(designH > 0)) return {0, 0, outW, outH};
+    // The wider of the two shapes decides which side gets the bands; the picture keeps at least one pixel.
+    if (static_cast<double>(outW) * designH > static_cast<double>(outH) * designW) {
+        const int w = std::max(1, static_cast<int>(std::lround(outH * static_cast<double>(designW) / designH)));
+        return {(outW - w) / 2, 0, w, outH};
+    }
+    const int h = std::max(1, static_cast<int>(std::lround(outW * static_cast<double>(designH) / designW)));
+    return {0, (outH - h) / 2, outW, h};
 }
 
-Vec2 Window::normalizedToDesign(float nx, float ny) const {
+void Window::fitView(Renderer& r) {
+    if (!sdl) return;
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(sdl, &pw, &ph) != 0) return;
     const Size d = Engine::get().getDesignResolution();
-    return {nx * d.width, d.height - ny * d.height};
+    view = fitDesignView(pw, ph, d.width, d.height, stretch);
+    SDL_RenderSetViewport(sdl, &view);
+    r.setOutputSize(view.w, view.h);
+}
+
+Vec2 Window::pixelToDesign(float px, float py, bool* inside) const {
+    const Size d = Engine::get().getDesignResolution();
+    const float fx = (px - static_cast<float>(view.x)) / static_cast<float>(std::max(1, view.w));
+    const float fy = (py - static_cast<float>(view.y)) / static_cast<float>(std::max(1, view.h));
+    if (inside) *inside = fx >= 0 && fx <= 1 && fy >= 0 && fy <= 1;
+    return {std::clamp(fx, 0.0f, 1.0f) * d.width, d.height - std::clamp(fy, 0.0f, 1.0f) * d.height};
+}
+
+Vec2 Window::toDesign(float wx, float wy, bool* inside) const {
+    // Window points become output pixels (more of them on a high-density screen), then design units.
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    if (!sdl || SDL_GetRendererOutputSize(sdl, &pw, &ph) != 0 || ww <= 0 || wh <= 0) {
+        ww = pw = view.x * 2 + view.w;
+        wh = ph = view.y * 2 + view.h;
+    }
+    return pixelToDesign(wx * static_cast<float>(pw) / static_cast<float>(std::max(1, ww)),
+                         wy * static_cast<float>(ph) / static_cast<float>(std::max(1, wh)), inside);
+}
+
+Vec2 Window::normalizedToDesign(float nx, float ny, bool* inside) const {
+    int pw = view.x * 2 + view.w, ph = view.y * 2 + view.h;
+    if (sdl) SDL_GetRendererOutputSize(sdl, &pw, &ph);
+    return pixelToDesign(nx * static_cast<float>(pw), ny * static_cast<float>(ph), inside);
 }
 
 bool openWindow(Window& w, Application& app, const HostConfig& config, std::string& error) {
     setSurfaceAttributes(app.surfaceAttributes());
     int width = kDesignWidth, height = kDesignHeight;
     defaultWindowSize(width, height);
+    w.stretch = config.stretch;
     w.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) {

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "Engine.h"
 #include "Host.h"
+#include "HostParts.h"
 #include "Node.h"
 #include "Renderer.h"
 #include "Trace.h"
@@ -324,4 +327,96 @@ TEST_F(HostRunTest, TheFirstScenesPicturesShowInTheFirstWindowedFrame) {
         }
     }
     SDL_FreeSurface(img);
+}
+
+// The design area in outputs of every shape: the largest 3:4 rectangle, centred; stretched, the whole output.
+TEST(DesignView, KeepsTheDesignsShapeWithBandsUnlessStretched) {
+    struct Case { int w, h; bool stretch; SDL_Rect view; };
+    const Case cases[] = {
+        {768, 1024, false, {0, 0, 768, 1024}},  // the design's own shape fills the window
+        {1200, 600, false, {375, 0, 450, 600}},  // wide: bands left and right
+        {600, 1200, false, {0, 200, 600, 800}},  // tall: bands above and below
+        {1536, 2049, false, {0, 0, 1536, 2048}},  // one pixel too tall: the odd row is a band at the bottom
+        {1, 1000, false, {0, 499, 1, 1}},  // never an empty picture
+        {0, 0, false, {0, 0, 1, 1}},
+        {1200, 600, true, {0, 0, 1200, 600}},  // exact fit
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect v = host::fitDesignView(c.w, c.h, 768, 1024, c.stretch);
+        EXPECT_EQ((std::array<int, 4>{v.x, v.y, v.w, v.h}),
+                  (std::array<int, 4>{c.view.x, c.view.y, c.view.w, c.view.h}))
+            << c.w << " x " << c.h << (c.stretch ? " stretched" : "");
+    }
+}
+
+namespace {
+
+// Makes the window 1200 x 600 at start-up and then clicks on a band, inside the picture, and drags out onto
+// the other band.
+class WideWindowApp : public InputApp {
+public:
+    bool onLaunch() override {
+        InputApp::onLaunch();
+        SDL_Event flush;
+        while (SDL_PollEvent(&flush)) {}  // InputApp's own events are not wanted here
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 1000; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) window = w;
+        if (!window) return false;
+        SDL_SetWindowSize(window, 1200, 600);
+        auto button = [](Uint32 type, int x, int y) {
+            SDL_Event e{};
+            e.button = {type, 0, 0, 0, SDL_BUTTON_LEFT, type == SDL_MOUSEBUTTONDOWN ? Uint8(SDL_PRESSED)
+                                                                                     : Uint8(SDL_RELEASED),
+                        1, 0, x, y};
+            SDL_PushEvent(&e);
+        };
+        button(SDL_MOUSEBUTTONDOWN, 100, 300);  // on the left band: nothing
+        button(SDL_MOUSEBUTTONUP, 100, 300);
+        button(SDL_MOUSEBUTTONDOWN, 600, 300);  // the picture's centre
+        button(SDL_MOUSEBUTTONUP, 1150, 0);     // let go on the right band, at the top: the top right corner
+        SDL_Event e{};
+        e.tfinger = {SDL_FINGERDOWN, 0, 1, 5, 0.95f, 0.5f, 0, 0, 1, 0};  // a finger on the right band: nothing
+        SDL_PushEvent(&e);
+        e.tfinger = {SDL_FINGERDOWN, 0, 1, 6, 0.3125f + 0.375f * 0.25f, 0.25f, 0, 0, 1, 0};  // on the picture
+        SDL_PushEvent(&e);
+        return true;
+    }
+};
+
+}  // namespace
+
+// A window of another shape shows the whole game at 3:4 between plain bands: touches map exactly into design
+// space, touches on the bands do nothing, and the picture is not distorted.
+TEST_F(HostRunTest, AWideWindowKeepsTheGameAtThreeByFour) {
+    const ScreenStandIn screen;
+    WideWindowApp input;
+    const std::string shot = file("wide.png");
+    HostConfig c = withScript("wait 0.05\nscreenshot " + shot + "\nquit\n");
+    c.headless = false;
+    ASSERT_EQ(runHost(input, c), 0);
+    EXPECT_EQ(input.log, (std::vector<std::string>{"began 0 384,512", "ended 0 768,1024", "began 1 192,768"}));
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    // The screenshot is the game's picture without the bands, 3:4; the 200 x 100 block keeps its 2:1 shape.
+    EXPECT_EQ(img->w, 450);
+    EXPECT_EQ(img->h, 600);
+    int minX = img->w, maxX = -1, minY = img->h, maxY = -1;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) {
+            const auto* p = static_cast<const uint8_t*>(img->pixels) + y * img->pitch + x * 4;
+            if (p[0] > 128 && p[1] < 64) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+    SDL_FreeSurface(img);
+    ASSERT_GE(maxX, 0) << "the block is in the picture";
+    EXPECT_NEAR(minX, 100 * 450 / 768.0, 1.5);
+    EXPECT_NEAR(maxX + 1, 300 * 450 / 768.0, 1.5);
+    EXPECT_NEAR(minY, (1024 - 900) * 600 / 1024.0, 1.5);
+    EXPECT_NEAR(maxY + 1, (1024 - 800) * 600 / 1024.0, 1.5);
 }

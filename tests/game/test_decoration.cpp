@@ -122,9 +122,14 @@ TEST(DecorationPanels, TheTeaserSlidesTheStripAndBringsItBack) {
     g.run(1.55);
     g.tapNode("categoryButtons[1]");
     g.run(2.6);  // the panel is down after 1.6 s, the strip at its far point 1.0 s later
-    EXPECT_NEAR(g.node("itemButtons[3][1]")->getPositionX(), 1185 - 4.5f * 160, 15);
+    EXPECT_NEAR(g.node("itemButtons[3][1]")->getPositionX(), 1215 - 4.5f * 160, 15);
     g.run(1.0);
-    for (int n = 1; n <= 8; ++n) EXPECT_NEAR(g.node(idx("itemButtons", 1, n))->getPositionX(), 1185 - (n - 1) * 160, 0.5f);
+    // Eight 160-wide cells and 15 units at either end: the first thumbnail 95 in from the right end, the last
+    // 95 in from the left, so that scrolled to either end the strip shows its end cell whole.
+    for (int n = 1; n <= 8; ++n) EXPECT_NEAR(g.node(idx("itemButtons", 1, n))->getPositionX(), 1215 - (n - 1) * 160, 0.5f);
+    auto* list = dynamic_cast<eng::ScrollView*>(g.node("itemLists[1]"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->getInnerContainerSize().width, 1310);
 }
 
 TEST(DecorationBadges, OddItemsNeedAVideoAndOpenOnlyWhenOneIsReady) {

@@ -326,8 +326,8 @@ def make_plates():
 
 PC_W, PC_H = 298, 290         # the pancake stack
 PC_RX, PC_RY = 139, 45        # every pancake's ellipse
-PC_T = 32                     # thickness of one pancake
-PC_N = 6
+PC_T = 48                     # thickness of one pancake: four of them, as many as the pan makes
+PC_N = 4
 PC_TOP = (149, 3 + PC_RY)     # centre of the top pancake's face: 96 above the picture's centre
 
 
@@ -371,6 +371,7 @@ def make_pancake():
 
 
 TO_W, TO_H = 280, 220         # the egg toast at design (240, 500) on the plate at (224, 500)
+TOAST_ON_TABLE = 0.945        # a served slice (180 x 132, at 0.675 on the frying stage's plate) at 1.4 times that
 
 
 BREAD_SHAPE = [(-0.40, 0.50), (0.0, 0.51), (0.40, 0.50), (0.45, 0.36), (0.44, 0.0), (0.46, -0.17), (0.52, -0.33),
@@ -404,37 +405,37 @@ def fried_egg(pic, cx, cy, rx, ry, sw, seed=3, pepper=True):
                 pic.add(circle(x, y, 1.6, 'fill="%s" stroke="%s" stroke-width="0.6" stroke-opacity="0.4"' % (WHITE, INK)))
 
 
+def embed(pic, draw, w, h, prefix, cx, cy, rot=0.0, scale=1.0):
+    """Draws another script's picture (`draw` on a w x h canvas) into `pic`, centred on (cx, cy), turned by
+    `rot` degrees and scaled: the table shows the very food the cooking stage made."""
+    sub = Pic("piece", w, h, prefix)
+    draw(sub)
+    pic.defs.extend(sub.defs)
+    pic.add('<g transform="translate(%s %s) rotate(%s) scale(%.4g) translate(%s %s)">%s</g>'
+            % (f1(cx), f1(cy), f1(rot), scale, f1(-w / 2), f1(-h / 2), "".join(sub.body)))
+
+
 def make_toast():
+    """The two slices the frying stage serves, fried in butter with the egg in the hole, peppered and salted:
+    the frying stage's own served toast, the second slice laid half over the first."""
+    import eggtoast_art as et
+
+    def served(sub):
+        et.pan_slice(sub, toasted=True)
+        et.egg_in_hole(sub, 1)
+        et.specks(sub, SEED, 34, 11, 3.2, None)
+        et.specks(sub, et.SALT, 30, 23, 3.4, INK)
+
     pic = Pic("Deco_plate_bread", TO_W, TO_H, "to")
-    crumb, crust, toasted = "#f7d9a0", "#c9772e", "#b5652a"
-    cx, cy = 140, 100
-    w, h = 250, 176
-    shadow(pic, cx + 4, cy + h / 2 + 8, w * 0.46, 16, op=0.25, sd=4)
-    # the slice's thickness, seen below its face
-    below = pic.clip('<rect x="0" y="%s" width="%d" height="%d"/>' % (f1(cy + 10), TO_W, TO_H))
-    pic.add('<g clip-path="%s"><g transform="translate(0 14)">%s</g></g>'
-            % (below, path(bread_outline(cx, cy, w, h), fs(toasted, SW_MED))))
-    pic.add(path(bread_outline(cx, cy, w, h), 'fill="%s" %s' % (pic.lin("#d98a3c", crust, 0, 0, 1, 1), stroke(SW_MED))))
-    # the toasted crumb inside the crust
-    inner = bread_outline(cx, cy + 3, w - 30, h - 30)
-    pic.add(path(inner, 'fill="%s" stroke="%s" stroke-width="2.5"' % (pic.rad("#fbe2a6", "#eeb864", 0.4, 0.35, 0.8),
-                                                                     toasted)))
-    pic.add(path(inner, 'fill="none" stroke="%s" stroke-width="7" opacity="0.25"' % crust))
-    rnd = random.Random(5)
-    for _ in range(16):
-        x, y = cx + rnd.uniform(-95, 95), cy + rnd.uniform(-55, 60)
-        if abs(x - cx) < 62 and abs(y - cy - 6) < 46:
-            continue
-        pic.add(ellipse(x, y, 2.6, 1.7, 'fill="%s" opacity="0.5"' % toasted))
-    # the hole with the egg fried in it
-    pic.add(ellipse(cx + 2, cy + 8, 66, 48, 'fill="%s" opacity="0.45"' % toasted))
-    fried_egg(pic, cx, cy + 4, 62, 44, 3.5)
-    pic.add(path("M%s,%s Q%s,%s %s,%s" % (f1(cx - 100), f1(cy - 44), f1(cx - 88), f1(cy - 70), f1(cx - 54),
-                                          f1(cy - 74)), line(6, WHITE, 0.55)))
+    shadow(pic, 142, 150, 128, 44, op=0.22, sd=5)
+    k = TOAST_ON_TABLE
+    embed(pic, served, et.PB_W, et.PB_H, "tb", 96, 72, -8, k)
+    embed(pic, served, et.PB_W, et.PB_H, "tf", 184, 142, 6, k)
     write(OUT, pic)
 
 
 BH_W, BH_H = 300, 200         # bacon and ham at design (224, 500), on the plate's well
+TABLE_SCALE = 1.4             # the decoration table is a close-up: food 1.4 times its size on the stove
 
 
 def bacon_strip(pic, pts_list, width, sw):
@@ -479,14 +480,16 @@ def ham_slice(pic, cx, cy, rx, ry, sw, seed=1, rot=0):
 
 
 def make_bacon_ham():
+    """The dish as the frying stage serves it: its three fried ham slices fanned at the back and its three
+    fried strips of bacon across the front, drawn by the frying stage's own drawing (its last, fried frame)
+    at the table's scale, so the plate shows the same food, as brown and as many, as the pan left."""
+    import bacon_art as ba
     pic = Pic("Deco_bacon_ham", BH_W, BH_H, "bh")
-    shadow(pic, 150, 118, 128, 62, op=0.18, sd=5)
-    # the ham fried in the pan: round slices with their pale rind, the bacon strips over them
-    pic.add(ham_slice(pic, 90, 70, 82, 56, SW_MED, 2, rot=-8))
-    pic.add(ham_slice(pic, 208, 64, 82, 56, SW_MED, 5, rot=8))
-    for i, y in enumerate((104, 136, 166)):
-        pts_list = [(26 + i * 6, y + 4), (82 + i * 4, y - 6), (142, y + 4), (204 - i * 4, y - 6), (270 - i * 6, y + 4)]
-        pic.add(bacon_strip(pic, pts_list, 28, 3.5))
+    shadow(pic, 150, 124, 132, 64, op=0.18, sd=5)
+    for i, (cx, cy, rot) in enumerate(((78, 72, -12), (222, 70, 10), (150, 62, 0))):
+        embed(pic, lambda sub: ba.draw_ham(sub, 4), ba.HAM_W, ba.HAM_H, "bhh%d" % i, cx, cy, rot, TABLE_SCALE)
+    for i, (cx, cy, rot) in enumerate(((150, 118, -3), (146, 146, 2), (152, 174, -2))):
+        embed(pic, lambda sub: ba.draw_bacon(sub, 4), ba.BACON_W, ba.BACON_H, "bhb%d" % i, cx, cy, rot, TABLE_SCALE)
     write(OUT, pic)
 
 
@@ -494,8 +497,14 @@ OM_W, OM_H = 320, 196         # the omelette at design (227, 496); meat at (147,
 
 
 def make_omelette():
-    """A folded omelette: a half-moon, its round edge at the back, the fold's soft lip at the front."""
     pic = Pic("Omlet3_plate_omlette", OM_W, OM_H, "om")
+    draw_omelette(pic)
+    write(OUT, pic)
+
+
+def draw_omelette(pic, chives=True):
+    """A folded omelette: a half-moon, its round edge at the back, the fold's soft lip at the front. The
+    frying stage folds it in the pan, lifts and serves this same drawing."""
     egg, eshade, ehi = "#ffd447", "#f0a92a", "#fff2a8"
     cx = OM_W / 2
     yb, rx, ry = 122, 152, 114             # the back arc: ends at (cx +- rx, yb), top at yb - ry
@@ -532,7 +541,7 @@ def make_omelette():
                                             f1(front - 10), f1(cx + 20), f1(front - 12)), line(5, WHITE, 0.6))
     g += "</g>"
     pic.add(g)
-    for _ in range(14):   # chives
+    for _ in range(14 if chives else 0):   # chives
         x, y = cx + rnd.uniform(-115, 115), yb + rnd.uniform(-85, 20)
         if ((x - cx) / 135) ** 2 + ((y - yb) / 95) ** 2 > 0.8:
             continue
@@ -540,7 +549,6 @@ def make_omelette():
         pic.add('<rect x="%s" y="%s" width="9" height="3.2" rx="1.6" fill="#4f9a2a" transform="rotate(%d %s %s)"/>'
                 % (f1(x - 4.5), f1(y - 1.6), a, f1(x), f1(y)))
     pic.add(gloss(cx - 86, yb - 70, 28, 8, -28, 0.65))
-    write(OUT, pic)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -255,24 +255,39 @@ def specks(pic, colour, n, seed, size, outline):
                    extra))
 
 
+# The slice is one size from the pan to the plate: the serving plate (417 x 272 at 0.45, so 188 on screen)
+# holds two slices, each 0.675 of the 172 px face drawn here, 116 x 76 on screen. The pan frames, the egg
+# and the seasoning lying on it and the served toast are drawn at that size in their shared canvas (about
+# its centre), and the scenes show them at a net scale of 1 in the pan, on the spatula and on the plate.
+SLICE_SCALE = 0.675
+
+
+def write_slice(pic):
+    cx, cy = PB_W / 2, PB_H / 2
+    pic.body = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">' % (f(cx), f(cy), SLICE_SCALE,
+                                                                               f(-cx), f(-cy))]
+                + pic.body + ["</g>"])
+    write(OUT, pic)
+
+
 def make_pan_pictures():
     pic = Pic("EggToast2_pan_bread", PB_W, PB_H, "pb")
     pan_slice(pic, toasted=False)
-    write(OUT, pic)
+    write_slice(pic)
     for name, cooked in (("EggToast2_pan_bread_egg", 0), ("EggToast2_pan_bread_egg1", 0.5)):
         pic = Pic(name, PB_W, PB_H, name[-4:].replace("_", "e"))
         egg_in_hole(pic, cooked)
-        write(OUT, pic)
+        write_slice(pic)
     pic = Pic("EggToast2_bake_pan_bread", PB_W, PB_H, "bk")
     pan_slice(pic, toasted=True)
     egg_in_hole(pic, 1)
-    write(OUT, pic)
+    write_slice(pic)
     pic = Pic("EggToast2_pan_pepper", PB_W, PB_H, "pp")
     specks(pic, SEED, 34, 11, 3.2, None)
-    write(OUT, pic)
+    write_slice(pic)
     pic = Pic("EggToast2_pan_salt", PB_W, PB_H, "ps")
     specks(pic, SALT, 30, 23, 3.4, INK)
-    write(OUT, pic)
+    write_slice(pic)
     # The served toast: the fried slice with its pepper and salt, lifted out of the pan (same canvas, so the
     # spatula takes up exactly what lay in the pan).
     pic = Pic("EggToast2_plate_bread", PB_W, PB_H, "pl")
@@ -280,7 +295,7 @@ def make_pan_pictures():
     egg_in_hole(pic, 1)
     specks(pic, SEED, 34, 11, 3.2, None)
     specks(pic, SALT, 30, 23, 3.4, INK)
-    write(OUT, pic)
+    write_slice(pic)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -26,7 +26,6 @@ WOOD, WOOD_SHADE, WOOD_HI = PALETTE["wood"]
 TOMATO, TOMATO_SHADE, TOMATO_HI = PALETTE["tomato"]
 BUTTER, BUTTER_SHADE, BUTTER_HI = PALETTE["butter"]
 ORANGE, ORANGE_SHADE, ORANGE_HI = PALETTE["orange"]
-LEAF = PALETTE["leaf"][0]
 
 # Pancake and egg colours of the art style.
 PC_TOP, PC_EDGE, PC_BATTER = "#f2b25a", "#c97a2b", "#fbe3a8"
@@ -463,6 +462,9 @@ def pancake_top(pic, top, edge, spots, bubbles, seed):
     pic.add(gloss(cx - 50, cy - 24, 26, 6, rot=-8, op=0.45, dot=False))
 
 
+PAN_PANCAKE_SCALE = 0.66
+
+
 def make_pancakes():
     bubbles = [(80, 50, 6), (130, 40, 5), (160, 66, 7), (104, 74, 5), (180, 48, 4), (60, 70, 4), (140, 84, 4)]
     spots = [(96, 56, 10), (150, 48, 8), (128, 74, 12), (176, 70, 7)]
@@ -475,6 +477,10 @@ def make_pancakes():
     for i, (top, edge, sp, bu) in frames.items():
         pic = Pic("Pancake2_pan_ani%d" % i, PC_W, PC_H, "pc%d" % i)
         pancake_top(pic, top, edge, sp, bu, i)
+        # One pancake, one size: in the pan as wide as on the spatula and on the plate (the side view below,
+        # 166 wide at 1 on the spatula, 149 at 0.9 on the plate), so the frame is drawn at 0.66 about its centre.
+        pic.body = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">'
+                     % (f(PC_W / 2), f(PC_H / 2), PAN_PANCAKE_SCALE, f(-PC_W / 2), f(-PC_H / 2))] + pic.body + ["</g>"])
         write(OUT, pic)
 
     # one pancake seen from the side for the stack (0.9 x on the plate, 1 x on the spatula): 170 x 56
@@ -498,7 +504,6 @@ def make_pancakes():
 # own omelette picture shows the same half-moon).
 
 OM_W, OM_H = 260, 130
-HERB = LEAF
 
 
 def omelette_flat(pic, top, shade, edge, runny, brown):
@@ -520,24 +525,20 @@ def omelette_flat(pic, top, shade, edge, runny, brown):
         pic.add(gloss(cx - 56, cy - 26, 26, 6, rot=-8, op=0.5, dot=False))
 
 
-def omelette_folded(pic, herbs):
-    # a half-moon: round back edge on top, the fold's straight lip in front
-    y = pic.y
-    d = ('M10,%s Q8,%s 34,%s Q130,%s 226,%s Q252,%s 250,%s Q240,%s 130,%s Q20,%s 10,%s Z'
-         % (f(y(40)), f(y(66)), f(y(90)), f(y(150)), f(y(90)), f(y(66)), f(y(40)), f(y(18)), f(y(14)), f(y(18)),
-            f(y(40))))
-    pic.add('<g transform="translate(0 5)"><path d="%s" fill="%s" %s/></g>' % (d, "#e0a032", stroke(4)))
-    pic.add('<path d="%s" fill="%s" %s/>' % (d, pic.rad("#ffd447", "#f0b23a", 0.4, 0.3, 0.85), stroke(4)))
-    pic.add('<path d="M22,%s Q130,%s 238,%s" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round" '
-            'opacity="0.7"/>' % (f(y(32)), f(y(22)), f(y(32)), YOLK_HI))
-    for (x, yy, r) in ((70, y(62), 7), (120, y(84), 9), (170, y(58), 6), (200, y(74), 5), (96, y(44), 5)):
-        pic.add(ellipse(x, yy, r, r * 0.65, 'fill="%s" opacity="0.45"' % "#e39a45"))
-    if herbs:
-        for (x, yy, a) in ((60, y(74), -20), (110, y(60), 30), (150, y(92), -40), (196, y(52), 15), (86, y(96), 50),
-                           (176, y(80), -10)):
-            pic.add('<path d="M%s,%s l7,0" stroke="%s" stroke-width="3" stroke-linecap="round" '
-                    'transform="rotate(%d %s %s)"/>' % (x, f(yy), HERB, a, x, f(yy)))
-    pic.add(gloss(74, y(96), 26, 6, rot=-16, op=0.65))
+# The folded omelette is the plate's own omelette picture (320 x 196, shown at 0.45 on the frying stage's
+# serving plate) at that size, centred in the pan frame: folded in the pan, carried on the spatula and laid
+# on the plate it stays one size. Folding it in half is the one step where it shrinks.
+SERVED_OMELETTE_SCALE = 0.45
+
+
+def omelette_as_served(pic, chives):
+    import deco_art
+    sub = Pic("piece", deco_art.OM_W, deco_art.OM_H, pic.p + "s")
+    deco_art.draw_omelette(sub, chives)
+    pic.defs.extend(sub.defs)
+    pic.add('<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">%s</g>'
+            % (f(OM_W / 2), f(OM_H / 2), SERVED_OMELETTE_SCALE, f(-deco_art.OM_W / 2), f(-deco_art.OM_H / 2),
+               "".join(sub.body)))
 
 
 def make_omelettes():
@@ -548,8 +549,8 @@ def make_omelettes():
         2: lambda p: omelette_flat(p, "#ffd447", "#f5b52e", "#fff2a8", True, raw),
         3: lambda p: omelette_flat(p, "#ffd447", "#f0b23a", "#e39a45", False, raw),
         4: lambda p: omelette_flat(p, "#f7c24a", "#e39a45", "#d9853a", False, light),
-        5: lambda p: omelette_folded(p, False),
-        6: lambda p: omelette_folded(p, True),
+        5: lambda p: omelette_as_served(p, False),
+        6: lambda p: omelette_as_served(p, True),
     }
     for i, draw in frames.items():
         pic = Pic("Omlet2_pan_omlette_ani%d" % i, OM_W, OM_H, "om%d" % i)

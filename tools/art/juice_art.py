@@ -1011,10 +1011,12 @@ def make_thumbnails():
         pic.defs.extend(inner.defs)
         # the straw's top, big, laid across the tile with its top end at the upper right
         top = straw_line(inner)[1]
-        cp = clip_attr(pic, "t", '<rect x="4" y="4" width="102" height="70" rx="18"/>')
+        cp = clip_attr(pic, "face", '<rect x="4" y="4" width="102" height="70" rx="18"/>')
         scale = 0.8 if st["kind"] == "spiral" else 0.95   # the crazy straw's loops are wide
         pic.add('<g %s><g transform="translate(%s %s) rotate(48) scale(%s) translate(%s %s)">%s</g></g>' % (
             cp, f(STRAW_THUMB_TOP[0]), f(STRAW_THUMB_TOP[1]), scale, f(-top[0]), f(-top[1]), "".join(inner.body)))
+        # the tile's edge again over the straw's ends, so the straw lies inside its tile
+        pic.add('<rect x="2" y="2" width="106" height="74" rx="20" fill="none" stroke="%s" stroke-width="3"/>' % INK)
         write(OUT_DECO, pic)
 
 

@@ -17,6 +17,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import check_asset_names  # noqa: E402
+import check_picture_sizes  # noqa: E402
 
 SYNTH = None
 
@@ -279,6 +280,45 @@ class JuiceArt(unittest.TestCase):
                 if 0 <= bx < bw and 0 <= by < bh and badge[int(by)][int(bx)][3] > 64:
                     covered += 1
         self.assertLessEqual(covered / total, 0.1)
+
+
+@unittest.skipUnless(shutil.which("rsvg-convert") and shutil.which("convert"), "no rsvg-convert or convert")
+class PictureSizeCheck(unittest.TestCase):
+    """The one-size check measures what a picture draws, not its canvas, and names every mismatch."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.d = self.dir.name
+        # A 200 x 100 canvas drawing a 100 x 40 box, and a 50 x 20 one drawing all of it.
+        for name, (w, h, bw, bh) in {"big.png": (200, 100, 100, 40), "small.png": (50, 20, 50, 20)}.items():
+            svg = os.path.join(self.d, name + ".svg")
+            with open(svg, "w") as f:
+                f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d"><rect x="%d" y="%d" '
+                        'width="%d" height="%d" fill="#c00"/></svg>' % (w, h, (w - bw) // 2, (h - bh) // 2, bw, bh))
+            subprocess.run(["rsvg-convert", "-o", os.path.join(self.d, name), svg], check=True)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_table(self, rows):
+        doc = "# Sizes\n\n## One thing, one size\n\n| object | on screen | pictures | scale | where |\n" \
+              "| --- | --- | --- | --- | --- |\n" + "".join("| %s |\n" % r for r in rows) + "\n## Next\n| x | 1 x 1 | no.png | 1 | |\n"
+        return check_picture_sizes.check(doc, self.d, "convert")
+
+    def test_pictures_drawn_at_one_size_pass_and_a_size_jump_is_named(self):
+        problems, checked = self.run_table(["box | 100 x 40 | big.png | 1 | the pan",
+                                            "box | 100 wide | small.png | 0.5 x 4 | the plate"])
+        self.assertEqual((problems, checked), ([], 2))
+        problems, _ = self.run_table(["box | 100 x 40 | big.png, small.png | 1 | both"])
+        self.assertEqual(len(problems), 2)  # small.png is half as wide and high
+        self.assertIn("small.png at 1 draws it 50 wide, not 100", problems[0])
+
+    def test_missing_pictures_and_bad_sizes_fail(self):
+        problems, _ = self.run_table(["box | 100 x 40 | gone_{1..2}.png | 1 | |", "box | large | big.png | 1 | |"])
+        self.assertEqual(len(problems), 3)
+        self.assertIn("gone_1.png is not in the pack", problems[0])
+        self.assertIn("gone_2.png", problems[1])
+        self.assertIn("neither", problems[2])
 
 
 @unittest.skipUnless(SYNTH or len(sys.argv) > 1, "no synthesiser given")

@@ -304,10 +304,15 @@ void BaconHam_S1::SpatulaCome() {
 }
 
 void BaconHam_S1::FlipBacon() {
+    // The tongs lift the strip, hold it while it turns over and lay it back: the strip rises with them, not
+    // out of their grip.
     flipTongs->runAction(act::sequence({
-        act::moveTo(0.5f, design(438, 528)),
-        act::moveTo(0.5f, design(458, 528)),
-        act::delay(1.0f),
+        act::moveTo(0.1f, design(438, 528)),
+        act::moveBy(0.3f, {0, 150 * scaleY}),
+        act::moveBy(0.45f, {20 * scaleX, 0}),
+        act::moveBy(0.45f, {-20 * scaleX, 0}),
+        act::moveBy(0.5f, {0, -150 * scaleY}),
+        act::delay(0.2f),
         act::place(design(438, 528)),
     }));
     // The strip flipped is always the next in turn, wherever in the pan the tongs came down. It is lifted
@@ -320,7 +325,7 @@ void BaconHam_S1::FlipBacon() {
             playEffect("snd_fry.mp3");
         }),
         act::delay(0.1f),
-        act::spawn({act::rotateBy(0.3f, 45), act::moveBy(0.3f, {0, 150})}),
+        act::rotateBy(0.3f, 45),
         act::scaleTo(0.3f, 0.2f, 1),
         act::rotateBy(0.1f, -45),
         act::callBack([this] {
@@ -328,7 +333,7 @@ void BaconHam_S1::FlipBacon() {
             playEffect("pick_up_item.mp3");
         }),
         act::scaleTo(0.5f, 1, 1),
-        act::moveBy(0.5f, {0, -150}),
+        act::delay(0.5f),  // laid back by the tongs
         act::callBack([this] {
             flipTongsBacon->setVisible(false);
             panBacon(pieceIndex)->setVisible(true);
@@ -472,10 +477,13 @@ void BaconHam_S1::Spatula3Come() {
 }
 
 void BaconHam_S1::FlipHam() {
+    // As with the bacon, the tongs themselves lift the slice and lay it back.
     flipTongs->runAction(act::sequence({
-        act::moveTo(0.5f, design(438, 508)),
-        act::moveTo(0.5f, design(458, 528)),
-        act::delay(1.1f),
+        act::moveTo(0.1f, design(438, 508)),
+        act::moveBy(0.5f, {0, 150 * scaleY}),
+        act::moveBy(0.6f, {20 * scaleX, 0}),
+        act::moveBy(0.25f, {0, -150 * scaleY}),
+        act::moveTo(0.65f, design(458, 528)),
         act::moveTo(1.0f, design(1408, 688)),
     }));
     flipTongsHam->setTexture("BH_ham_ani4.png");
@@ -485,7 +493,7 @@ void BaconHam_S1::FlipHam() {
             panHam->setVisible(false);
         }),
         act::delay(0.1f),
-        act::spawn({act::rotateBy(0.25f, 45), act::moveBy(0.5f, {0, 150})}),
+        act::spawn({act::rotateBy(0.25f, 45), act::delay(0.5f)}),
         act::scaleTo(0.25f, 0.2f, 1),
         act::rotateBy(0.1f, -45),
         act::callBack([this] {
@@ -493,7 +501,7 @@ void BaconHam_S1::FlipHam() {
             flipTongsHam->setTexture("BH_ham_ani1.png");
         }),
         act::scaleTo(0.25f, 1, 1),
-        act::moveBy(0.25f, {0, -150}),
+        act::delay(0.25f),  // laid back by the tongs
         act::callBack([this] {
             flipTongsHam->setVisible(false);
             panHam->setVisible(true);

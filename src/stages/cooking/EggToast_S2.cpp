@@ -18,6 +18,10 @@ namespace mixing = tavolette::mixing;
 TAVOLETTE_REGISTER_SCENE(EggToast_S2)
 
 namespace {
+// The toast is one size in the pan, on the spatula and served, 116 wide on screen: the pan pictures are drawn
+// at that size, and the serving plate stands at 0.45.
+constexpr float kToastOnPlate = 1 / 0.45f;
+
 // Where the point `local` of `node`'s own space lies in its parent's space when `node` stands at `at`, not turned.
 Vec2 pointOfNodeAt(const Node* node, Vec2 at, Vec2 local) {
     const Size size = node->getContentSize();
@@ -82,15 +86,15 @@ bool EggToast_S2::init() {
     plateEggRight = addChildSprite(eggPlate.get(), "Omlet1_plate_egg.png", "plateEggRight", {132, 69}, 3);
     plateEggRight->setOpacity(254);
     crackingEgg = addSprite("Omlet1_egg_ani_1.png", "crackingEgg", design(100000, 590), 22000);
-    crackingEgg->setScale(0.7f * scaleX, 0.7f * scaleY);
+    crackingEgg->setScale(scaleX, scaleY);  // the egg as big as on its plate and in the mixing stages
     eggDrop = addSprite("Omlet1_egg_ani_4.png", "eggDrop", design(100000, 496), 22000);
     eggDrop->setScale(0.6f * scaleX, 0.6f * scaleY);
     shellLeft = addSprite("Omlet1_egg_ani_3.png", "shellLeft", design(100000, 647), 2);
-    shellLeft->setScale(0.7f * scaleX, 0.7f * scaleY);
+    shellLeft->setScale(scaleX, scaleY);
     shellLeft->setAnchorPoint({1, 1});
     shellLeft->setRotation(-25);
     shellRight = addSprite("Omlet1_egg_ani_3.png", "shellRight", design(100000, 496), 2);
-    shellRight->setScale(0.7f * scaleX, 0.7f * scaleY);
+    shellRight->setScale(scaleX, scaleY);
     shellRight->setAnchorPoint({0, 1});
     shellRight->setRotation(25);
     shellRight->setFlippedX(true);
@@ -98,10 +102,10 @@ bool EggToast_S2::init() {
     panEgg->setOpacity(0);
 
     pepperShaker = addSprite("Omlet1_pepper.png", "pepperShaker", design(1593, 706), 30000);
-    pepperShaker->setScale(0.7f * scaleX, 0.7f * scaleY);
+    pepperShaker->setScale(scaleX, scaleY);  // the shakers are as big as in the mixing stages
     pepperShaker->setOpacity(254);
     pepperPouring = addSprite("Omlet1_pepper.png", "pepperPouring", design(10000, 600), 30000);
-    pepperPouring->setScale(0.7f * scaleX, 0.7f * scaleY);
+    pepperPouring->setScale(scaleX, scaleY);
     pepperPouring->setRotation(-130);
     pepperParticle = named(ParticleEffect::create("BlackPaper.plist"), "pepperParticle");
     pepperParticle->setRotation(100);
@@ -112,10 +116,10 @@ bool EggToast_S2::init() {
     panPepper->setOpacity(0);
 
     saltShaker = addSprite("Omlet1_salt_shadow.png", "saltShaker", design(1593, 706), 40000);
-    saltShaker->setScale(0.7f * scaleX, 0.7f * scaleY);
+    saltShaker->setScale(scaleX, scaleY);
     saltShaker->setOpacity(254);
     saltPouring = addSprite("Omlet1_salt1.png", "saltPouring", design(10000, 600), 40000);
-    saltPouring->setScale(0.7f * scaleX, 0.7f * scaleY);
+    saltPouring->setScale(scaleX, scaleY);
     saltPouring->setRotation(-130);
     saltParticle = named(ParticleEffect::create("SaltParticle.plist"), "saltParticle");
     saltParticle->setRotation(100);
@@ -130,10 +134,10 @@ bool EggToast_S2::init() {
     lastPlate = addSprite("Omlet3_plate.png", "lastPlate", design(2581, 698), 10);
     lastPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     servedToastRight = addChildSprite(lastPlate.get(), "EggToast2_plate_bread.png", "servedToastRight", {278, 156}, 10);
-    servedToastRight->setScale(1.5f);
+    servedToastRight->setScale(kToastOnPlate);
     servedToastRight->setVisible(false);
     servedToastLeft = addChildSprite(lastPlate.get(), "EggToast2_plate_bread.png", "servedToastLeft", {150, 176}, 10);
-    servedToastLeft->setScale(1.5f);
+    servedToastLeft->setScale(kToastOnPlate);
     servedToastLeft->setVisible(false);
 
     // Only its box is used: an egg drops as soon as this square under the finger touches the pan.

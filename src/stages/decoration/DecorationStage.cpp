@@ -241,7 +241,8 @@ void DecorationStage::LevelComplete() {
     levelParticle = named(ParticleEffect::create("LevelCompletionParticle.plist"), "levelParticle");
     levelParticle->setScale(scaleX, scaleY);
     levelParticle->setPosition(design(397, 437));
-    addChild(levelParticle, 100000);
+    // Over the table and the Next button, under the settings overlay (1000): the confetti never hides the gear.
+    addChild(levelParticle, 900);
 
     // A completion while the buttons are still flying starts their flight again from where they are.
     if (nextFlight) nextButton->stopAction(nextFlight.get());
@@ -258,6 +259,10 @@ void DecorationStage::SetCamera() {
     photoShade->setScale(scaleX, scaleY);
     photoShade->setVisible(false);
     addChild(photoShade, 200000);
+    // Under the shade, the bare room: beside the card the dish is not seen twice, only the dimmed wall and cloth.
+    auto room = named(Sprite::create("Decoration_bg.png"), "photoRoom");
+    room->setPosition(photoShade->getContentSize().width / 2, photoShade->getContentSize().height / 2);
+    photoShade->addChild(room, -1);
 
     photoCard = named(Sprite::create("black_screen.png"), "photoCard");
     photoCard->setPosition(design(384, 512));

@@ -40,7 +40,8 @@ void DishEndStage::celebrate() {
     levelParticle = named(ParticleEffect::create("LevelCompletionParticle.plist"), "levelParticle");
     levelParticle->setScale(scaleX, scaleY);
     levelParticle->setPosition(design(values.levelParticlePoint.x, values.levelParticlePoint.y));
-    addChild(levelParticle, values.levelParticleZ);
+    // Over the dish, under the settings overlay (1000): the confetti never hides the gear.
+    addChild(levelParticle, 900);
 }
 
 void DishEndStage::bringNextIn(std::function<void()> first) {
