@@ -6,7 +6,8 @@ finished dishes as their photo cards show them.
 
 Plays the title screen and each dish's playthrough (tests/scripts) headless up to its decoration stage's
 end, opens the photo card there and takes a screenshot; the cards are cut out and laid side by side
-(ImageMagick). Writes OUT/screenshot.png (the title, half size) and OUT/dishes.png, both small palette PNGs.
+(ImageMagick). Writes OUT/screenshot.png (the title, half size) and OUT/dishes.png, both in full colour (a
+palette of 256 colours puts blocks of wrong colour over the tablecloth and the wall).
 """
 import argparse
 import os
@@ -32,8 +33,8 @@ def play(game, script_text, work, name):
 
 
 def small_png(src, dst, *resize):
-    subprocess.run(["convert", src, *resize, "-strip", "-depth", "8", "-colors", "255",
-                    "-define", "png:compression-level=9", "PNG8:" + dst], check=True)
+    subprocess.run(["convert", src, *resize, "-strip", "-depth", "8",
+                    "-define", "png:compression-level=9", "PNG24:" + dst], check=True)
 
 
 def main():
