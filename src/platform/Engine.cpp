@@ -75,6 +75,7 @@ void Engine::reset() {
     updating_ = false;
     sceneDiscarded_ = false;
     dumpGlobals_ = nullptr;
+    focus_.reset();
     rng_.seed(1);
 }
 
@@ -209,6 +210,12 @@ void Engine::setInputEnabled(bool enabled) {
 }
 
 void Engine::queueInput(const InputEvent& e) { input_.push_back(e); }
+
+Node* Engine::getInputFocus() const {
+    auto n = focus_.lock();
+    if (!n || !n->isRunning() || !running_ || n->getScene() != running_.get()) return nullptr;
+    return n.get();
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -383,7 +390,8 @@ void Engine::cancelTouches() {
 
 void Engine::dispatch(const InputEvent& e) {
     std::vector<std::pair<Node*, std::shared_ptr<EventListener>>> all;
-    collectListeners(running_.get(), all);
+    Node* focus = getInputFocus();
+    collectListeners(focus ? focus : running_.get(), all);
     std::reverse(all.begin(), all.end());
     // A node's own listeners keep the order they were added in.
     for (size_t i = 0; i < all.size();) {

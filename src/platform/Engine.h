@@ -82,6 +82,11 @@ public:
     void setInputEnabled(bool enabled);  // traces "input" {enabled}
     bool isInputEnabled() const { return inputEnabled_; }
     void queueInput(const InputEvent& e);
+    // While the focus node is part of the running scene, new touches and keys reach only the listeners of that
+    // node and its descendants: an overlay that must be answered first. Touches claimed before it keep going
+    // to their claimers, so a drag under it ends as it would have. Null (or a node that left the scene) lifts it.
+    void setInputFocus(const NodePtr& node) { focus_ = node; }
+    Node* getInputFocus() const;
 
     // ---- time ----
     double getTime() const { return time_; }   // game time of the current frame, seconds
@@ -154,6 +159,7 @@ private:
     Renderer* renderer_ = nullptr;
     std::mt19937_64 rng_;
     std::function<nlohmann::json()> dumpGlobals_;
+    std::weak_ptr<Node> focus_;
     std::unique_ptr<Audio> audio_;
     double fadeElapsed_ = 0;
     double timeBase_ = 0;          // game time when the frame interval was last set
