@@ -17,13 +17,15 @@ namespace {
 
 constexpr int kZOrder = 1000000;  // above everything a scene shows, the photo card and its particles included
 
-// The panel and its parts, in the panel's own space (the panel is 680 x 600 and stands at the screen's centre).
+// The panel and its parts, in the panel's own space (the panel is 740 x 640 and stands at the screen's centre,
+// its cream field 636 wide); the close button sits in the wooden frame's top right corner, clear of the title.
 constexpr Vec2 kPanelAt{384, 512};
-constexpr Vec2 kTitleAt{340, 522};
-constexpr Vec2 kQuestionAt{340, 430};
-constexpr Vec2 kCloseAt{628, 548};
-constexpr float kDigitPitch = 122;    // between the centres of neighbouring buttons
-constexpr float kDigitRows[2] = {290, 150};
+constexpr float kMiddle = 370;
+constexpr Vec2 kTitleAt{kMiddle, 550};
+constexpr Vec2 kQuestionAt{kMiddle, 458};
+constexpr Vec2 kCloseAt{684, 586};
+constexpr float kDigitPitch = 128;    // between the centres of neighbouring buttons: 110 wide, 18 apart
+constexpr float kDigitRows[2] = {318, 170};
 
 const char* const kWords[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
@@ -37,7 +39,7 @@ std::string wordPicture(const std::string& piece) {
     return "gate_" + name + ".png";
 }
 
-Vec2 placeOf(int k) { return {340 + kDigitPitch * float(k % 5 - 2), kDigitRows[k / 5]}; }
+Vec2 placeOf(int k) { return {kMiddle + kDigitPitch * float(k % 5 - 2), kDigitRows[k / 5]}; }
 
 }  // namespace
 
@@ -58,10 +60,10 @@ void GrownUpGate::build() {
     panel_->setPosition(kPanelAt);
     addChild(panel_, 1);
 
-    titleLabel_ = named(Label::create("Ask a grown-up", wordPicture, 18), "gateTitle");
+    titleLabel_ = named(Label::create("Ask a grown-up", wordPicture, 14), "gateTitle");
     titleLabel_->setPosition(kTitleAt);
     panel_->addChild(titleLabel_, 1);
-    questionLabel_ = named(Label::create("", wordPicture, 16), "gateQuestion");
+    questionLabel_ = named(Label::create("", wordPicture, 12), "gateQuestion");
     questionLabel_->setPosition(kQuestionAt);
     panel_->addChild(questionLabel_, 1);
 

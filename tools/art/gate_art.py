@@ -22,7 +22,7 @@ TITLE_WORDS = ["Ask", "a", "grown-up"]
 QUESTION_WORDS = ["Tap", "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", ","]
 DIGIT_SIZE = 110
 CLOSE_SIZE = 90
-PANEL_W, PANEL_H = 680, 600
+PANEL_W, PANEL_H = 740, 640
 
 
 # ---------------------------------------------------------------------------------------------
@@ -87,7 +87,7 @@ class Font:
 # Words: white letters on a thick brown outline drawn under the fill, a coloured shadow below.
 
 def word(font, text, size, outline, shadow_colour, name):
-    pad = outline / 2 + 3
+    pad = outline / 2 + 1
     w = int(round(font.advance(text, size) + 2 * pad))
     h = int(round(size * 1.02 + 2 * pad + 5))
     baseline = pad + size * 0.77
@@ -161,7 +161,7 @@ def panel():
         else:
             pic.add('<path d="M%s,%s l%s,0" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
                     % (f(x), f(y), f(l), wood_shade))
-    inner = rounded_rect(54, 50, w - 108, h - 110, 34)
+    inner = rounded_rect(52, 48, w - 104, h - 106, 34)
     pic.add(inner.replace("/>", ' fill="%s" stroke="%s" stroke-width="4"/>' % (CREAM, INK)))
     pic.add('<path d="M90,64 L%s,64" stroke="%s" stroke-width="7" stroke-linecap="round" opacity="0.7"/>'
             % (w - 90, WHITE))
@@ -171,9 +171,9 @@ def panel():
 def main():
     font = Font(FONT)
     for t in TITLE_WORDS:
-        word(font, t, 54, 10, PALETTE["orange"][1], word_name(t))
+        word(font, t, 50, 10, PALETTE["orange"][1], word_name(t))
     for t in QUESTION_WORDS:
-        word(font, t, 46, 9, PALETTE["sky"][1], word_name(t))
+        word(font, t, 42, 8, PALETTE["sky"][1], word_name(t))
     for d in range(10):
         digit_button(d)
     close_button()
