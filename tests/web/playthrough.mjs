@@ -307,6 +307,11 @@ try {
     const digits = question ? question.text.split(/[ ,]+/).map((w) => words.indexOf(w)).filter((d) => d >= 0) : [];
     check(digits.length === 3, 'the gate asks for three digits in words', question && question.text);
     const box = await page.locator('#canvas').boundingBox();
+    // The store page opens in a new tab: close it and come back to the game, whose frames stop while hidden.
+    context.on('page', async (tab) => {
+      await tab.close().catch(() => {});
+      await page.bringToFront().catch(() => {});
+    });
     await resume(page);
     for (const d of digits) {
       const [bx, by, bw, bh] = find(root, `gateDigits[${d}]`).bbox;
