@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     cli.add_option("--developer-url", tavolette::settings().developerUrl, "the maker's developer page");
     bool noGate = false;
     cli.add_flag("--no-gate", noGate, "no grown-ups' gate before links and sharing (a build not for children)");
-    cli.add_option("--config", config, "config file with store_url and developer_url");
+    cli.add_option("--config", config, "config file with store_url, developer_url and gate (on or off)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!config.empty()) {
