@@ -2,6 +2,7 @@
 
 #include "Ads.h"
 #include "app/Globals.h"
+#include "app/GrownUpGate.h"
 #include "app/Settings.h"
 
 void CommonClass::LoadFullAd() { eng::AdsPlugin::get().cache("gameover"); }
@@ -21,6 +22,8 @@ void CommonClass::showVideoAd() {
 }
 
 void CommonClass::openShareScreen() {
-    eng::AdsPlugin::get().openShare("Cook delicious meals and desserts from all over the world", "Tavolette", "",
-                                    tavolette::settings().storeUrl);
+    tavolette::askGrownUp("share.open", [] {
+        eng::AdsPlugin::get().openShare("Cook delicious meals and desserts from all over the world", "Tavolette", "",
+                                        tavolette::settings().storeUrl);
+    });
 }

@@ -8,5 +8,5 @@ public:
     static void IsAddLoaded();      // IsAdLoaded = is "rewarded" available
     static void showFullAd();       // show "gameover", then LoadFullAd
     static void showVideoAd();      // show "rewarded", then LoadVideoAd
-    static void openShareScreen();  // the native share sheet with the game's share request
+    static void openShareScreen();  // the native share sheet with the game's share request, behind the gate
 };

@@ -29,7 +29,7 @@ std::string defaultAssetsDir() {
     return dir;
 }
 
-// A small config file of `key = value` lines: store_url, developer_url. '#' starts a comment.
+// A small config file of `key = value` lines: store_url, developer_url, gate (on or off). '#' starts a comment.
 bool readConfig(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -49,6 +49,11 @@ bool readConfig(const std::string& path, std::string& error) {
         std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
         if (key == "store_url") tavolette::settings().storeUrl = value;
         else if (key == "developer_url") tavolette::settings().developerUrl = value;
+        else if (key == "gate" && (value == "on" || value == "off")) tavolette::settings().grownUpGate = value == "on";
+        else if (key == "gate") {
+            error = "config file " + path + ": gate must be on or off";
+            return false;
+        }
     }
     return true;
 }
@@ -74,7 +79,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"always", "never"}));
     cli.add_option("--store-url", tavolette::settings().storeUrl, "the game's store page");
     cli.add_option("--developer-url", tavolette::settings().developerUrl, "the maker's developer page");
-    cli.add_option("--config", config, "config file with store_url and developer_url");
+    bool noGate = false;
+    cli.add_flag("--no-gate", noGate, "no grown-ups' gate before links and sharing (a build not for children)");
+    cli.add_option("--config", config, "config file with store_url, developer_url and gate (on or off)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!config.empty()) {
@@ -84,6 +91,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (noGate) tavolette::settings().grownUpGate = false;
     // The URLs reach the trace and the browser: text that is not UTF-8 (a damaged config file) is refused.
     for (const auto& [what, url] : {std::pair<const char*, const std::string&>{"store URL", tavolette::settings().storeUrl},
                                     {"developer URL", tavolette::settings().developerUrl}})

@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "app/CommonClass.h"
 #include "app/Globals.h"
+#include "app/GrownUpGate.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneUtil.h"
 #include "app/Settings.h"
@@ -114,7 +115,7 @@ void LevelScreen::ChangeSceneLevel() {
     tavolette::replaceSceneWith("Loading", 1.0f);
 }
 
-void LevelScreen::MoreApp() { eng::openURL(tavolette::settings().developerUrl); }
+void LevelScreen::MoreApp() { tavolette::openURLForGrownUps(tavolette::settings().developerUrl); }
 
 void LevelScreen::onKeyReleased(int code, Event*) {
     if (code != KEY_BACK) return;

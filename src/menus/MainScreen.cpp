@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "app/CommonClass.h"
 #include "app/Globals.h"
+#include "app/GrownUpGate.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneUtil.h"
 #include "app/Settings.h"
@@ -176,9 +177,9 @@ void MainScreen::ChangeScene() {
     tavolette::replaceSceneWith("LevelScreen", 1.0f);
 }
 
-void MainScreen::MoreGameClick() { eng::openURL(tavolette::settings().developerUrl); }
+void MainScreen::MoreGameClick() { tavolette::openURLForGrownUps(tavolette::settings().developerUrl); }
 
-void MainScreen::RateUsLink() { eng::openURL(tavolette::settings().storeUrl); }
+void MainScreen::RateUsLink() { tavolette::openURLForGrownUps(tavolette::settings().storeUrl); }
 
 void MainScreen::onKeyReleased(int code, Event*) {
     if (code != KEY_BACK) return;

@@ -80,6 +80,7 @@ void Engine::reset() {
     updating_ = false;
     sceneDiscarded_ = false;
     dumpGlobals_ = nullptr;
+    focus_.reset();
     rng_.seed(1);
 }
 
@@ -227,6 +228,12 @@ void Engine::queueInput(const InputEvent& e) { input_.push_back(e); }
 
 bool Engine::isTouchDown(int id) const {
     return std::any_of(touches_.begin(), touches_.end(), [id](const auto& t) { return t->touch.id == id; });
+}
+
+Node* Engine::getInputFocus() const {
+    auto n = focus_.lock();
+    if (!n || !n->isRunning() || !running_ || n->getScene() != running_.get()) return nullptr;
+    return n.get();
 }
 
 // ---------------------------------------------------------------- the frame
@@ -432,7 +439,8 @@ void Engine::cancelLostLifts() {
 
 void Engine::dispatch(const InputEvent& e) {
     std::vector<std::pair<Node*, std::shared_ptr<EventListener>>> all;
-    collectListeners(running_.get(), all);
+    Node* focus = getInputFocus();
+    collectListeners(focus ? focus : running_.get(), all);
     std::reverse(all.begin(), all.end());
     // A node's own listeners keep the order they were added in.
     for (size_t i = 0; i < all.size();) {

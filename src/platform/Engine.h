@@ -88,6 +88,11 @@ public:
     // Whether the finger is down as far as the running scene knows (seen to begin, not yet lifted or
     // cancelled).
     bool isTouchDown(int id) const;
+    // While the focus node is part of the running scene, new touches and keys reach only the listeners of that
+    // node and its descendants: an overlay that must be answered first. Touches claimed before it keep going
+    // to their claimers, so a drag under it ends as it would have. Null (or a node that left the scene) lifts it.
+    void setInputFocus(const NodePtr& node) { focus_ = node; }
+    Node* getInputFocus() const;
 
     // ---- time ----
     double getTime() const { return time_; }   // game time of the current frame, seconds
@@ -166,6 +171,7 @@ private:
     Renderer* renderer_ = nullptr;
     std::mt19937_64 rng_;
     std::function<nlohmann::json()> dumpGlobals_;
+    std::weak_ptr<Node> focus_;
     std::unique_ptr<Audio> audio_;
     double fadeElapsed_ = 0;
     double timeBase_ = 0;          // game time when the frame interval was last set

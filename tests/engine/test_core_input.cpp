@@ -210,3 +210,36 @@ TEST_F(InputTest, ListenersTornDownMidDispatchAreSafe) {
     EXPECT_EQ(Engine::get().getRunningScene(), next.get());
     EXPECT_EQ(log.lines, (Lines{"scene.began0"}));
 }
+
+// An overlay holding the input focus: new touches and keys reach only it and its children; a finger claimed
+// before it keeps going to its claimer; once the overlay leaves the scene, everything is asked again.
+TEST_F(InputTest, TheInputFocusTakesNewTouchesAndKeysUntilItsNodeLeaves) {
+    Log log;
+    auto under = box(0, 0, 100, 100, 1);
+    auto overlay = box(0, 0, 100, 100, 9);
+    auto part = Node::create();
+    overlay->addChild(part);
+    listen(*under, log, "under", true, false);
+    listenAll(*under, log, "underAll");
+    auto keys = KeyListener::create();
+    keys->onKeyReleased = [&log](int code, Event*) { log.add("underKey" + std::to_string(code)); };
+    under->addEventListener(keys);
+
+    send(InputEvent::TouchDown, 0);  // before the focus: the finger is claimed beneath
+    listen(*part, log, "part", true, false);
+    log.lines.clear();
+    Engine::get().setInputFocus(overlay);
+    EXPECT_EQ(Engine::get().getInputFocus(), overlay.get());
+    send(InputEvent::TouchDown, 1);
+    send(InputEvent::KeyUp, KEY_BACK);
+    send(InputEvent::TouchMove, 0);
+    send(InputEvent::TouchUp, 0);
+    EXPECT_EQ(log.lines, (Lines{"part.began1", "under.moved0", "under.ended0"}));
+
+    log.lines.clear();
+    overlay->removeFromParent();
+    EXPECT_EQ(Engine::get().getInputFocus(), nullptr);
+    send(InputEvent::TouchDown, 2);
+    send(InputEvent::KeyUp, KEY_BACK);
+    EXPECT_EQ(log.lines, (Lines{"under.began2", "underAll.began2", "underKey6"}));
+}

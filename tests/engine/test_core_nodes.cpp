@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "Label.h"
 #include "Renderer.h"
 #include "Texture.h"
 #include "test_core_fixture.h"
@@ -258,4 +259,33 @@ TEST_F(NodesTest, FadeDrawsThroughBlack) {
     Engine::get().draw(r);  // must not crash without an output
     frames(45);
     EXPECT_FALSE(Engine::get().isFading());
+}
+
+// A label lays its pieces' pictures side by side on their bottom edges: words and punctuation marks touch, a
+// space opens the gap; its size is the whole line's, and the dump carries its text.
+TEST_F(NodesTest, ALabelLinesUpThePicturesOfItsWordsAndDumpsItsText) {
+    std::vector<std::string> asked;
+    auto pictures = [&asked](const std::string& piece) {
+        asked.push_back(piece);
+        return piece == "," ? std::string("f1.png") : piece == "tall" ? std::string("tall.png") : std::string("wide.png");
+    };
+    auto label = Label::create("Wide  tall, wide", pictures, 7);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Wide", "tall", ",", "wide"}));
+    EXPECT_EQ(label->getContentSize(), Size(100 + 7 + 30 + 10 + 7 + 100, 80));
+    std::vector<float> xs, ys;
+    for (auto& c : label->getChildren()) {
+        xs.push_back(c->getBoundingBox().minX());
+        ys.push_back(c->getBoundingBox().minY());
+    }
+    EXPECT_EQ(xs, (std::vector<float>{0, 107, 137, 154}));
+    EXPECT_EQ(ys, (std::vector<float>(4, 0)));
+    EXPECT_EQ(Engine::dumpNode(*label)["text"], "Wide  tall, wide");
+    EXPECT_EQ(Engine::dumpNode(*label)["type"], "Label");
+
+    label->setString("tall");
+    EXPECT_EQ(label->getChildren().size(), 1u);
+    EXPECT_EQ(label->getContentSize(), Size(30, 80));
+    label->setString("");
+    EXPECT_TRUE(label->getChildren().empty());
+    EXPECT_EQ(label->getContentSize(), Size(0, 0));
 }

@@ -47,6 +47,11 @@ void tapInList(Game& g, const std::string& listName, const std::string& buttonNa
 }
 
 void playOn(Game& g) {
+    // A grown-ups' gate left up: a child who cannot answer it closes it.
+    if (g.node("gateClose")) {
+        g.tapNode("gateClose");
+        return g.run(0.5);
+    }
     if (nextIsIn(g) && readyMarker(g, "nextButton")) return g.tapNode("nextButton");
     auto it = calmPlays().find(g.scene());
     if (it != calmPlays().end() && it->second.step) it->second.step(g);

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "Ads.h"
@@ -7,6 +8,7 @@
 #include "Trace.h"
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
+#include "app/Settings.h"
 
 namespace tavolette::test {
 
@@ -23,6 +25,7 @@ Game::Game(const GameOptions& options) {
                                                                 : eng::AdsPlugin::Fill::Always);
     engine.setAssetsDir(TAVOLETTE_ASSETS_DIR);
     engine.seedRandom(options.seed);
+    settings().grownUpGate = options.gate;
     engine.setDumpGlobals([] { return globalsJson(); });
     for (auto& [name, value] : options.sets) setGlobal(name, value);
     AppDelegate app(options.start.empty() ? "Loading" : options.start);
@@ -110,6 +113,48 @@ std::vector<std::string> Game::missingAssets() const {
     std::vector<std::string> files;
     for (auto& e : events("asset.missing")) files.push_back(e.value("file", ""));
     return files;
+}
+
+namespace {
+const nlohmann::json* findNamed(const nlohmann::json& node, const std::string& name) {
+    if (!node.is_object()) return nullptr;
+    if (node.value("name", "") == name) return &node;
+    if (node.contains("children"))
+        for (const auto& c : node["children"])
+            if (const auto* found = findNamed(c, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+std::string Game::gateQuestion() const {
+    const auto dump = Engine::get().dump();
+    const auto* q = findNamed(dump["root"], "gateQuestion");
+    return q && q->contains("text") ? (*q)["text"].get<std::string>() : std::string();
+}
+
+std::vector<int> Game::askedDigits(const std::string& question) {
+    static const char* const words[10] = {"zero", "one", "two", "three", "four",
+                                          "five", "six", "seven", "eight", "nine"};
+    std::vector<int> digits;
+    std::string word;
+    auto take = [&] {
+        for (int d = 0; d < 10; ++d)
+            if (word == words[d]) digits.push_back(d);
+        word.clear();
+    };
+    for (char c : question) {
+        if (std::isalpha(static_cast<unsigned char>(c))) word += c;
+        else take();
+    }
+    take();
+    return digits;
+}
+
+bool Game::passGate() {
+    const auto digits = askedDigits(gateQuestion());
+    if (digits.empty()) return false;
+    for (int d : digits) tapNode("gateDigits[" + std::to_string(d) + "]");
+    return true;
 }
 
 }  // namespace tavolette::test

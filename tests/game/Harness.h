@@ -19,6 +19,7 @@ struct GameOptions {
     std::vector<std::pair<std::string, std::string>> sets;  // globals set before start, e.g. {"FRUITENO","3"}
     uint64_t seed = 1;
     bool rewardedNever = false;
+    bool gate = true;  // the grown-ups' gate before links and sharing (--no-gate switches it off)
 };
 
 class Game {
@@ -45,6 +46,13 @@ public:
     const std::vector<nlohmann::json>& allEvents() const;
     // Files named by "asset.missing" events so far.
     std::vector<std::string> missingAssets() const;
+    // The grown-ups' gate's question as the dump shows it ("Tap seven, two, nine"), or empty when no gate is up.
+    std::string gateQuestion() const;
+    // The digits the question asks for, read from its words.
+    static std::vector<int> askedDigits(const std::string& question);
+    // Passes the gate the way an adult does: reads the question from the dump and taps the digits it names.
+    // False when no gate is up.
+    bool passGate();
 };
 
 // How many of the events have `key` equal to `value`.

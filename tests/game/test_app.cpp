@@ -1,7 +1,9 @@
 // Start-up, the loading screen and the headless automation contract of the real binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -236,4 +238,62 @@ TEST(Headless, UrlsThatAreNotUtf8AreRefused) {
         text << in.rdbuf();
         EXPECT_NE(text.str().find("not valid UTF-8"), std::string::npos) << cmd << ": " << text.str();
     }
+}
+
+// The grown-ups' gate in the real binary: on by default, off by --no-gate or a config line, and replayed by the
+// seed, so a script can pass it as an adult would: a first run reads the question from the dump, a second run
+// with the same seed taps those digits.
+TEST(Headless, TheGateIsOnByDefaultOffByOptionOrConfigAndTheSeedReplaysIt) {
+    const std::string dir = ::testing::TempDir();
+    const std::string script = dir + "/gate.script", trace = dir + "/gate.trace", dump = dir + "/gate.json";
+    const std::string base = std::string(TAVOLETTE_BINARY) + " --headless --seed 11 --start MainScreen --assets " +
+                             TAVOLETTE_ASSETS_DIR + " --script " + script + " --trace " + trace;
+    auto play = [&](const std::string& lines, const std::string& args) {
+        std::ofstream(script) << "tapnode rateButton\nwait 0.3\n" << lines << "quit\n";
+        std::ofstream(trace).close();
+        const int status = std::system((base + args).c_str());
+        std::vector<std::string> out;
+        std::ifstream t(trace);
+        for (std::string line; std::getline(t, line);)
+            if (!line.empty()) out.push_back(nlohmann::json::parse(line)["ev"]);
+        return std::make_pair(status, out);
+    };
+    auto has = [](const std::vector<std::string>& k, const char* kind) {
+        return std::find(k.begin(), k.end(), kind) != k.end();
+    };
+    const std::string on = dir + "/gate_on.config", off = dir + "/gate_off.config", bad = dir + "/gate_bad.config";
+    std::ofstream(on) << "gate = on\n";
+    std::ofstream(off) << "# a build not for children\ngate = off\n";
+    std::ofstream(bad) << "gate = maybe\n";
+    struct Case {
+        std::string args;
+        bool gate;
+    };
+    for (const Case& c : {Case{"", true}, Case{" --config " + on, true}, Case{" --no-gate", false},
+                          Case{" --config " + off, false}}) {
+        auto [status, k] = play("", c.args);
+        EXPECT_EQ(status, 0) << c.args;
+        EXPECT_EQ(has(k, "gate.open"), c.gate) << c.args;
+        EXPECT_EQ(has(k, "url.open"), !c.gate) << c.args;
+    }
+    EXPECT_NE(play("", " --config " + bad + " 2>/dev/null").first, 0);
+
+    auto [status, k] = play("dump " + dump + "\n", "");
+    ASSERT_EQ(status, 0);
+    std::ifstream d(dump);
+    const auto j = nlohmann::json::parse(d);
+    std::function<std::string(const nlohmann::json&)> question = [&](const nlohmann::json& n) -> std::string {
+        if (n.value("name", "") == "gateQuestion") return n.value("text", "");
+        for (auto& c : n["children"])
+            if (auto q = question(c); !q.empty()) return q;
+        return "";
+    };
+    const auto digits = Game::askedDigits(question(j["root"]));
+    ASSERT_EQ(digits.size(), 3u);
+    std::string taps;
+    for (int digit : digits) taps += "tapnode gateDigits[" + std::to_string(digit) + "]\n";
+    std::tie(status, k) = play(taps, "");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(has(k, "gate.pass"));
+    EXPECT_TRUE(has(k, "url.open"));
 }

@@ -279,6 +279,9 @@ TEST(DecorationLeaving, NextGoesOnceWithItsAdAndTheCardsRulesFollowTheDish) {
         int taps = sfx(g, "tap.mp3");
         g.tapNode("photoRateButton");
         EXPECT_EQ(sfx(g, "tap.mp3"), taps + 1);
+        g.run(0.3);
+        ASSERT_TRUE(g.passGate());
+        EXPECT_EQ(g.events("url.open").size(), 1u);
         g.tapNode("photoNextButton");
         EXPECT_EQ(SETTINGTOUCH, 1);
         g.run(0.25);

@@ -177,6 +177,8 @@ TEST(DecorationDishes, ThePhotoCardShowsTheDressedDishAndItsButtonsFollowTheDish
         g.tapNode("photoRateButton");
         EXPECT_EQ(sfx(g, "tap.mp3") - taps, t.rateButtonSound ? 1 : 0);
         g.run(0.3);
+        EXPECT_TRUE(g.events("url.open").empty());
+        ASSERT_TRUE(g.passGate());
         EXPECT_EQ(g.events("url.open").size(), 1u);
 
         const int ads = interstitials(g);

@@ -261,6 +261,15 @@ TEST(JuiceDecoration, CardButtons) {
         g.tapNode(c.button);  // a second press leaves no second time
         g.run(0.3);
         EXPECT_EQ(sfx(g, "tap.mp3") - taps, c.tapSound ? 1 : 0);
+        if (c.url) {
+            // The two presses ask for one gate; rating can be pressed again once it is answered.
+            EXPECT_EQ(g.events("gate.open").size(), 1u);
+            EXPECT_TRUE(g.events("url.open").empty());
+            ASSERT_TRUE(g.passGate());
+            g.tapNode(c.button);
+            g.run(0.3);
+            ASSERT_TRUE(g.passGate());
+        }
         EXPECT_EQ(count(g.events("ad.show"), "placement", "gameover") - ads, c.interstitials);
         EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 0);
         EXPECT_EQ(g.scene(), *c.scene ? c.scene : "Juice_S3");

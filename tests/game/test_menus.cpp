@@ -138,8 +138,9 @@ TEST(MainScreen, BackKeyStopsEffectsAndEndsTheApp) {
     EXPECT_TRUE(eng::Engine::get().hasEnded());
 }
 
-// The buttons that leave the game for the browser or the share sheet, after their bounce.
-TEST(Menus, LinkButtonsActAfterTheirBounce) {
+// The buttons that leave the game for the browser or the share sheet: after their bounce the grown-ups' gate
+// asks its question, and only once it is answered does the link open.
+TEST(Menus, LinkButtonsActAfterTheirBounceAndTheGate) {
     struct Case {
         const char* scene;
         const char* button;
@@ -160,6 +161,11 @@ TEST(Menus, LinkButtonsActAfterTheirBounce) {
         g.run(0.1);
         EXPECT_TRUE(g.events(c.event).empty()) << c.button;
         g.run(0.15);
+        EXPECT_TRUE(g.events(c.event).empty()) << c.button;
+        auto gate = g.events("gate.open");
+        ASSERT_EQ(gate.size(), 1u) << c.button;
+        EXPECT_EQ(gate[0]["for"], c.event) << c.button;
+        ASSERT_TRUE(g.passGate()) << c.button;
         auto ev = g.events(c.event);
         ASSERT_EQ(ev.size(), 1u) << c.button;
         EXPECT_EQ(ev[0][c.field], c.value) << c.button;

@@ -172,6 +172,9 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
         g.frames(1);
     }
     engine.startLoop();  // in case the last burst left it stopped
+    // Whatever the child pressed, nothing left the game: every way out waits behind the grown-ups' gate.
+    EXPECT_TRUE(g.events("url.open").empty()) << g.events("gate.open").size() << " gates";
+    EXPECT_TRUE(g.events("share.open").empty());
 
     ASSERT_FALSE(engine.hasEnded());
     const std::string scene = g.scene();

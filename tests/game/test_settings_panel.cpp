@@ -208,14 +208,17 @@ TEST(SettingPanel, HomeAsksForTheRewardedVideoAndFadesToTheDishList) {
     EXPECT_EQ(g.scene(), "LevelScreen");
 }
 
-TEST(SettingPanel, MoreAppsOpensTheDeveloperPageWithoutLockingInput) {
+TEST(SettingPanel, MoreAppsOpensTheDeveloperPageBehindTheGateWithoutLockingInput) {
     Game g(onStage());
     size_t t0 = g.allEvents().size();
     g.tapNode(moreApps);
     EXPECT_TRUE(inputSwitches(g, t0).empty());
     g.run(0.3);
-    EXPECT_TRUE(g.events("url.open").empty());
+    EXPECT_TRUE(g.events("gate.open").empty());
     g.run(0.3);
+    EXPECT_EQ(g.events("gate.open").size(), 1u);
+    EXPECT_TRUE(g.events("url.open").empty());
+    ASSERT_TRUE(g.passGate());
     auto urls = g.events("url.open");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0]["url"], tavolette::settings().developerUrl);

@@ -10,6 +10,7 @@
 // 3. A desktop browser: a mouse click on the play button opens the dish list.
 // 4. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
 //    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 3.
+// 5. The grown-ups' gate: the title's rate button opens the store page only after the asked digits are clicked.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -288,6 +289,41 @@ try {
           `${name}, the title is drawn as with the browser's decoder`, JSON.stringify({ ...state, diff }));
     const unexpected = errors.filter((e) => !e.includes('broken on purpose'));
     check(unexpected.length === 0, `no console error ${name}`, unexpected.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 5. the grown-ups' gate: the title's rate button asks first; an adult reads the question from the dump
+  //         and clicks the digits it names, and only then does the store page open
+  {
+    const script = 'wait 6.8\ntapnode rateButton\nwait 0.5\ndump /tmp/gate.json\nscreenshot /tmp/gate.png\nwait 2\n';
+    const { context, page, errors } = await openGame(browser, desktop, 'seed=7&trace=1&pauseShots=1', script);
+    shotsSeen.set(page, 0);
+    await nextScreenshot(page, 'gate.png');
+    const find = (node, name) => node.name === name ? node
+      : (node.children || []).reduce((hit, c) => hit || find(c, name), null);
+    const root = JSON.parse(await readFile(page, '/tmp/gate.json')).root;
+    const question = find(root, 'gateQuestion');
+    const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+    const digits = question ? question.text.split(/[ ,]+/).map((w) => words.indexOf(w)).filter((d) => d >= 0) : [];
+    check(digits.length === 3, 'the gate asks for three digits in words', question && question.text);
+    const box = await page.locator('#canvas').boundingBox();
+    // The store page opens in a new tab: close it and come back to the game, whose frames stop while hidden.
+    context.on('page', async (tab) => {
+      await tab.close().catch(() => {});
+      await page.bringToFront().catch(() => {});
+    });
+    await resume(page);
+    for (const d of digits) {
+      const [bx, by, bw, bh] = find(root, `gateDigits[${d}]`).bbox;
+      await page.mouse.click(box.x + (bx + bw / 2) / 768 * box.width, box.y + (1 - (by + bh / 2) / 1024) * box.height);
+      await page.waitForTimeout(150);
+    }
+    await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
+    const kinds = (await readFile(page, '/tmp/tavolette.trace')).split('\n').filter((l) => l)
+      .map((l) => JSON.parse(l).ev).filter((k) => k.startsWith('gate.') || k === 'url.open');
+    check(same(kinds, ['gate.open', 'gate.pass', 'url.open']), 'the store page opens only once the gate is passed',
+          JSON.stringify(kinds));
+    check(errors.length === 0, 'no console error at the gate', errors.join('\n       '));
     await context.close();
   }
 } catch (e) {

@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "app/CommonClass.h"
 #include "app/Globals.h"
+#include "app/GrownUpGate.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneUtil.h"
 #include "app/Settings.h"
@@ -150,7 +151,7 @@ void SettingPanel::soundOnOff() {
 
 void SettingPanel::MoreApp() {
     TouchOn();
-    eng::openURL(tavolette::settings().developerUrl);
+    tavolette::openURLForGrownUps(tavolette::settings().developerUrl);
 }
 
 void SettingPanel::onKeyReleased(int code, Event*) {

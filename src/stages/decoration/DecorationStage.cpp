@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "app/CommonClass.h"
 #include "app/Globals.h"
+#include "app/GrownUpGate.h"
 #include "app/SceneRegistry.h"
 #include "app/Settings.h"
 
@@ -396,4 +397,4 @@ void DecorationStage::GoTOLevel() {
     tavolette::replaceSceneWith("LevelScreen", 1.0f);
 }
 
-void DecorationStage::RateUsLink() { eng::openURL(tavolette::settings().storeUrl); }
+void DecorationStage::RateUsLink() { tavolette::openURLForGrownUps(tavolette::settings().storeUrl); }
