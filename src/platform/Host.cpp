@@ -20,6 +20,7 @@
 
 #include "Audio.h"
 #include "Engine.h"
+#include "FrameSteps.h"
 #include "HostParts.h"
 #include "Renderer.h"
 #include "Services.h"
@@ -249,15 +250,30 @@ int runHost(Application& app, const HostConfig& config) {
                                              kDesignHeight);
         Uint64 next = SDL_GetPerformanceCounter();
         const Uint64 freq = SDL_GetPerformanceFrequency();
+        // Game time keeps to the clock: each shown frame runs as many frame steps as the time since the last
+        // one asks for (the script, if any, plays one command frame a step, so it stays exact in game time).
+        FrameSteps clockSteps;
+        Uint64 lastFrame = next;
         while (!events.quitRequested && !engine.hasEnded()) {
             events.poll(renderer);
-            if (script && !script->finished()) script->beforeFrame();
-            if (engine.hasEnded()) break;
             const double interval = engine.getFrameInterval() > 0 ? engine.getFrameInterval() : 1.0 / 60.0;
             const bool byVsync = w.vsync && std::abs(w.refresh - 1.0 / interval) < 2;
-            if (engine.isLoopRunning()) {
-                const Uint64 t0 = SDL_GetPerformanceCounter();
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            int steps = 1;  // with the loop stopped, one script frame a host frame
+            if (engine.isLoopRunning()) steps = clockSteps.take(seconds(frameStart - lastFrame), interval);
+            else clockSteps.reset();
+            lastFrame = frameStart;
+            bool ticked = false;
+            Uint64 t0 = 0;
+            for (int i = 0; i < steps && !engine.hasEnded(); ++i) {
+                if (script && !script->finished()) script->beforeFrame();
+                if (engine.hasEnded() || !engine.isLoopRunning()) break;
+                if (!ticked) t0 = SDL_GetPerformanceCounter();
                 engine.tick();
+                ticked = true;
+            }
+            if (engine.hasEnded()) break;
+            if (ticked) {
                 if (stats.frames == 0) prefetch->takeAskedNow(renderer);
                 const Uint64 t1 = SDL_GetPerformanceCounter();
                 if (designCanvas) {
