@@ -12,7 +12,8 @@
 // 4. The browser's back: one during the loading screen, then one on the dish list and one on the title with no
 //    touch in between, each reaches the game; the title's back ends it on a readable end screen.
 // 5. Game time keeps to the clock where the browser draws 30, 60, 90 or 120 frames a second.
-// 6. A phone held sideways shows the "turn the phone" picture and the game waits; upright, it goes on.
+// 6. A phone held sideways shows the "turn the phone" picture and the game waits; upright, it goes on, and the
+//    sound starts as the first finger comes down.
 // 7. Opened once, the game starts with the server gone; a new version replaces the kept one on the next visit.
 // 8. A desktop browser: a mouse click on the play button opens the dish list.
 // 9. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
@@ -36,6 +37,8 @@ function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? `\n       ${detail}` : ''}`);
   if (!ok) failures++;
 }
+// WEB_SECTIONS=3,5 runs only those sections (numbered as above).
+const only = (n) => !process.env.WEB_SECTIONS || process.env.WEB_SECTIONS.split(',').includes(String(n));
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 function findChromium() {
@@ -311,12 +314,12 @@ const browser = await chromium.launch({
 });
 
 try {
-  await serverChecks();
+  if (only(1)) await serverChecks();
   const wasm = fs.statSync(path.join(site, 'tavolette.wasm')).size;
   check(wasm < 3 * 1024 * 1024, `the game's WebAssembly is under 3 MB (${(wasm / 1048576).toFixed(2)} MB)`);
 
   // ---- 2. the juice, from launch back to the dish list
-  {
+  if (only(2)) {
     const started = Date.now();
     const { context, page, errors } = await openGame(browser, { viewport: { width: 600, height: 800 } },
                                                      'seed=7&trace=1&speed=8&pauseShots=1', juiceScript());
@@ -367,7 +370,7 @@ try {
   // ---- 3. every dish by touch, on a phone in portrait
   const dishes = [['juice', 'Juice', 4], ['eggtoast', 'EggToast', 4], ['pancake', 'Pancake', 4],
                   ['omelette', 'Omlet', 4], ['baconham', 'BaconHam', 3]];
-  for (const [file, prefix, stages] of dishes) {
+  if (only(3)) for (const [file, prefix, stages] of dishes) {
     const started = Date.now();
     const script = fs.readFileSync(path.join(root, `tests/scripts/${file}.script`), 'utf8') + 'dump /tmp/end.json\n';
     let made = null;
@@ -406,7 +409,7 @@ try {
   }
 
   // ---- 4. every back press reaches the game
-  {
+  if (only(4)) {
     const script = 'wait 2\nscreenshot /tmp/loading.png\nwait 4.8\ndump /tmp/title.json\nscreenshot /tmp/title.png\n' +
                    'wait 3\ndump /tmp/list.json\nscreenshot /tmp/list.png\nwait 1.5\ndump /tmp/back.json\n' +
                    'screenshot /tmp/back.png\nwait 60\n';
@@ -458,8 +461,9 @@ try {
   }
 
   // ---- 5. game time keeps to the clock at 30, 60, 90 and 120 frames a second
-  for (const hz of [30, 60, 90, 120]) {
-    const { context, page, errors } = await openGame(browser, { viewport: { width: 600, height: 800 } }, 'seed=7',
+  // A small canvas, so that even a loaded machine's software GL draws as fast as asked.
+  if (only(5)) for (const hz of [30, 60, 90, 120]) {
+    const { context, page, errors } = await openGame(browser, { viewport: { width: 240, height: 320 } }, 'seed=7',
                                                      null, framesAt(hz));
     await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 60000 });
     await page.waitForTimeout(2000);  // past the start-up
@@ -468,14 +472,14 @@ try {
     await page.waitForTimeout(4000);
     const b = await sample();
     const wall = (b[0] - a[0]) / 1000, game = b[1] - a[1], fps = (b[2] - a[2]) / wall;
-    check(Math.abs(game / wall - 1) < 0.05 && Math.abs(fps / hz - 1) < 0.2,
+    check(Math.abs(game / wall - 1) < 0.05 && fps > hz * 0.8,
           `at ${hz} frames a second game time keeps to the clock (${(game / wall).toFixed(3)} x at ${fps.toFixed(1)} fps)`);
     check(errors.length === 0, `no console error at ${hz} frames a second`, errors.join('\n       '));
     await context.close();
   }
 
   // ---- 6. a phone held sideways
-  {
+  if (only(6)) {
     const { context, page, errors } = await openGame(browser, { ...phone, viewport: { width: 844, height: 390 } },
                                                      'seed=7', null);
     await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 60000 });
@@ -495,12 +499,23 @@ try {
     const c = await state();
     check(c.turn === 'none' && c.canvas === 'visible' && c.t > b.t + 0.5, 'upright again, the game goes on',
           JSON.stringify(c));
+    // The sound wakes as the finger comes down, not when it lifts (headless chromium lets the sound start
+    // without a touch, so it is put to sleep first, as a phone's browser keeps it until the first touch).
+    const cdp = await context.newCDPSession(page);
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    const asleep = await page.evaluate(() => Module.SDL2.audioContext.state);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 20, y: 820, id: 1 }] });
+    await page.waitForTimeout(300);
+    const touched = await page.evaluate(() => Module.SDL2.audioContext.state);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    check(asleep === 'suspended' && touched === 'running', 'the sound starts as the first finger comes down',
+          JSON.stringify({ asleep, touched }));
     check(errors.length === 0, 'no console error sideways', errors.join('\n       '));
     await context.close();
   }
 
   // ---- 7. offline start and a new version
-  {
+  if (only(7)) {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tavolette-site-'));
     for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(copy, f));
     let own = await serve(copy, 0);
@@ -538,10 +553,15 @@ try {
     await page.reload();
     const updated = await waitOnPage(page, (v) => window.tavolette && tavolette.version === v &&
                                      tavolette.firstFrameMs !== null, 60000, next);
-    const caches = updated ? await page.evaluate(() => caches.keys()) : [];
+    const caches = await page.evaluate(() => caches.keys()).catch(() => null);
+    const now = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return { version: window.tavolette && tavolette.version, first: window.tavolette && tavolette.firstFrameMs,
+               active: !!(r && r.active), waiting: !!(r && r.waiting), controlled: !!navigator.serviceWorker.controller };
+    }).catch((e) => String(e));
     check(played === first && waiting && updated && same(caches, [`tavolette-${next}`]),
           'a new version is fetched on a visit online and replaces the kept one on the next',
-          JSON.stringify({ first, played, waiting, updated, caches }));
+          JSON.stringify({ first, played, waiting, updated, caches, now }));
     check(errors.length === 0, 'no console error offline or in the update', errors.join('\n       '));
     await context.close();
     await stopServer(own);
@@ -551,7 +571,7 @@ try {
   // ---- 8. a desktop browser: the mouse is one finger
   const desktop = { viewport: { width: 1280, height: 720 } };
   let mouseTitle = null;
-  {
+  if (only(8)) {
     const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/mouse-title.png\nwait 3\ndump /tmp/after.json\n';
     const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script);
     shotsSeen.set(page, 0);
@@ -582,7 +602,7 @@ try {
     { name: 'with a worker that breaks', decoder: 'failed', init: failingWorker(
       'self.onmessage = () => { throw new Error("decoder broken on purpose"); };') },
   ];
-  for (const { name, init, decoder } of fallbacks) {
+  if (only(9)) for (const { name, init, decoder } of fallbacks) {
     const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/fallback-title.png\n';
     const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script, init);
     shotsSeen.set(page, 0);

@@ -164,6 +164,7 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return Promise.resolve();
     const sw = navigator.serviceWorker;
     return sw.register('sw.js').then((reg) => {
+      if (!reg) return;
       const kept = () => { tavolette.offline = 'kept'; };
       if (reg.active) sw.ready.then(kept);
       else sw.addEventListener('controllerchange', kept, { once: true });
@@ -171,7 +172,7 @@
       return new Promise((resolve) => {
         sw.addEventListener('controllerchange', () => location.reload(), { once: true });
         reg.waiting.postMessage('take-over');
-        setTimeout(resolve, 4000);  // it did not take over: play the version kept
+        setTimeout(resolve, 10000);  // it did not take over: play the version kept
       });
     }).catch((e) => { console.log('tavolette: no offline start: ' + e.message); });
   }
