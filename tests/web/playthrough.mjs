@@ -18,6 +18,7 @@
 // 8. A desktop browser: a mouse click on the play button opens the dish list.
 // 9. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
 //    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 8.
+// 10. What a phone fetches before the first frame and how long it takes on fast 4G, printed.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -566,6 +567,24 @@ try {
     await context.close();
     await stopServer(own);
     fs.rmSync(copy, { recursive: true, force: true });
+  }
+
+  // ---- 10. what a phone fetches before the first frame, and how long that takes on a fast 4G connection
+  // (9 Mbit/s down, 60 ms round trips): printed, not checked.
+  if (only(10)) {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 60,
+                                                         downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 });
+    let bytes = 0;
+    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    await page.goto(`${baseUrl}/`);
+    await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 120000, polling: 100 });
+    const ms = await page.evaluate(() => tavolette.firstFrameMs);
+    console.log(`before the first frame: ${(bytes / 1e6).toFixed(2)} MB fetched, ${(ms / 1000).toFixed(1)} s on fast 4G`);
+    await context.close();
   }
 
   // ---- 8. a desktop browser: the mouse is one finger
