@@ -4,7 +4,8 @@
 // 60 Hz, two at 30 Hz, one every other frame at 120 Hz. A small allowance keeps a 60 Hz display whose frames
 // jitter by a millisecond at one step a frame instead of none and then two. A frame later than the cap (the
 // machine stalled, the page was hidden) runs the cap and the rest of the time is let go: the game slows down
-// rather than jumping ahead. Headless runs and scripted runs in the browser step exactly and do not use it.
+// rather than jumping ahead. A script still plays one command frame a step, so it stays exact in game time;
+// headless runs, and a browser script asked to play faster than the clock, step without it.
 #pragma once
 
 #include <algorithm>

@@ -240,7 +240,8 @@ int runHost(Application& app, const HostConfig& config) {
         // A run that ends with its script (or has none) ends the app as "quit" does, so the trace says so.
         if (!engine.hasEnded()) engine.end();
     } else {
-        // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping.
+        // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping; game time
+        // keeps to the clock either way (below).
         // TAVOLETTE_DRAW_AT_DESIGN_SIZE=1 draws each frame at the design size into a texture that SDL scales to
         // the window. The benchmark measures it against drawing at the window's own size, which is what the
         // game does: on the renderers measured that is as cheap or cheaper, and sharper.
@@ -309,7 +310,8 @@ int runHost(Application& app, const HostConfig& config) {
             const Uint64 step = static_cast<Uint64>(interval * static_cast<double>(freq));
             next += step;
             const Uint64 now = SDL_GetPerformanceCounter();
-            if (!byVsync || !engine.isLoopRunning()) {
+            // A frame without a step presents nothing, so vsync does not hold it: it waits like an unpaced one.
+            if (!byVsync || !engine.isLoopRunning() || !ticked) {
                 if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
             }
             // Behind (a slow frame, or vsync doing the pacing): start counting afresh instead of hurrying.
