@@ -20,6 +20,7 @@
 
 #include "Audio.h"
 #include "Engine.h"
+#include "FrameSteps.h"
 #include "HostParts.h"
 #include "Renderer.h"
 #include "Services.h"
@@ -240,7 +241,8 @@ int runHost(Application& app, const HostConfig& config) {
         // A run that ends with its script (or has none) ends the app as "quit" does, so the trace says so.
         if (!engine.hasEnded()) engine.end();
     } else {
-        // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping.
+        // Paced to the frame interval: by vsync when the display runs at that rate, else by sleeping; game time
+        // keeps to the clock either way (below).
         // TAVOLETTE_DRAW_AT_DESIGN_SIZE=1 draws each frame at the design size into a texture that SDL scales to
         // the window. The benchmark measures it against drawing at the window's own size, which is what the
         // game does: on the renderers measured that is as cheap or cheaper, and sharper.
@@ -250,15 +252,30 @@ int runHost(Application& app, const HostConfig& config) {
                                              kDesignHeight);
         Uint64 next = SDL_GetPerformanceCounter();
         const Uint64 freq = SDL_GetPerformanceFrequency();
+        // Game time keeps to the clock: each shown frame runs as many frame steps as the time since the last
+        // one asks for (the script, if any, plays one command frame a step, so it stays exact in game time).
+        FrameSteps clockSteps;
+        Uint64 lastFrame = next;
         while (!events.quitRequested && !engine.hasEnded()) {
             events.poll(renderer);
-            if (script && !script->finished()) script->beforeFrame();
-            if (engine.hasEnded()) break;
             const double interval = engine.getFrameInterval() > 0 ? engine.getFrameInterval() : 1.0 / 60.0;
             const bool byVsync = w.vsync && std::abs(w.refresh - 1.0 / interval) < 2;
-            if (engine.isLoopRunning()) {
-                const Uint64 t0 = SDL_GetPerformanceCounter();
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            int steps = 1;  // with the loop stopped, one script frame a host frame
+            if (engine.isLoopRunning()) steps = clockSteps.take(seconds(frameStart - lastFrame), interval);
+            else clockSteps.reset();
+            lastFrame = frameStart;
+            bool ticked = false;
+            Uint64 t0 = 0;
+            for (int i = 0; i < steps && !engine.hasEnded(); ++i) {
+                if (script && !script->finished()) script->beforeFrame();
+                if (engine.hasEnded() || !engine.isLoopRunning()) break;
+                if (!ticked) t0 = SDL_GetPerformanceCounter();
                 engine.tick();
+                ticked = true;
+            }
+            if (engine.hasEnded()) break;
+            if (ticked) {
                 if (stats.frames == 0) prefetch->takeAskedNow(renderer);
                 const Uint64 t1 = SDL_GetPerformanceCounter();
                 if (designCanvas) {
@@ -294,7 +311,8 @@ int runHost(Application& app, const HostConfig& config) {
             const Uint64 step = static_cast<Uint64>(interval * static_cast<double>(freq));
             next += step;
             const Uint64 now = SDL_GetPerformanceCounter();
-            if (!byVsync || !engine.isLoopRunning()) {
+            // A frame without a step presents nothing, so vsync does not hold it: it waits like an unpaced one.
+            if (!byVsync || !engine.isLoopRunning() || !ticked) {
                 if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
             }
             // Behind (a slow frame, or vsync doing the pacing): start counting afresh instead of hurrying.

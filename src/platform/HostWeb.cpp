@@ -1,14 +1,18 @@
 // The host in a web browser: the page's canvas is the window, and the browser calls one frame at a time
 // (from its animation frames) instead of a loop that never returns. The page sets a few things on its
 // `Module` object before the game starts:
-//   tavoletteSpeed       engine frames per browser frame while a script plays (automation; 1 otherwise)
+//   tavoletteSpeed       engine frames per browser frame while a script plays (automation; otherwise game
+//                        time keeps to the clock)
 //   tavolettePauseShots  a script's "screenshot" waits until the page calls _tavolette_resume()
+//   tavoletteRealTouches a script's touches are handed to tavoletteTouch(kind, finger, x, y) (design space) for
+//                        the page to make for real; the game waits until it calls _tavolette_resume()
 // and is told what happens through optional call-backs on the same object:
 //   tavoletteScreenshot(file)   a script screenshot was drawn on the canvas (and written to file)
 //   tavoletteScriptEnded(errors, worstDecodingFrameMs)   the script has finished; the trace file is complete
 //   tavoletteFirstFrame()       the first frame is on the canvas
 //   tavoletteEnded()            the game has ended (the title screen's back key)
-// The page can send the back key with _tavolette_back().
+// The page can send the back key with _tavolette_back(), cover the game (a phone held sideways: it waits as in
+// the background) with _tavolette_cover(1), and read the game time with _tavolette_game_time().
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -24,6 +28,7 @@
 
 #include "Audio.h"
 #include "Engine.h"
+#include "FrameSteps.h"
 #include "HostParts.h"
 #include "Renderer.h"
 #include "Services.h"
@@ -226,6 +231,10 @@ struct WebHost {
     Prefetch prefetch;
     int speed = 1;
     bool pauseShots = false, paused = false, scriptReported = false, ended = false, shown = false;
+    bool hidden = false, covered = false;
+    bool realTouches = false, touchAsked = false;
+    FrameSteps clock;
+    double lastFrame = 0;  // seconds (the page's clock) at the start of the last frame
     long frames = 0;
     double worstDecodingFrame = 0;  // seconds: update, draw and decoding of the frames while the decoder ran
 };
@@ -276,11 +285,18 @@ void reportScriptEnd(WebHost& h) {
            h.worstDecodingFrame * 1000.0);
 }
 
-// One browser frame.
+// One browser frame. Game time keeps to the clock: the frame runs as many exact frame steps as the time since
+// the last one asks for (none in every other frame at 120 Hz, two at 30 Hz), and a script plays one command
+// frame a step, so it stays exact in game time. Only a script asked to play faster (tavoletteSpeed) runs its
+// fixed number of steps a browser frame instead.
 void frame(void* arg) {
     WebHost& h = *static_cast<WebHost*>(arg);
     auto& engine = Engine::get();
-    if (h.ended || h.paused) return;
+    if (h.ended) return;
+    if (h.paused) {
+        h.clock.reset();
+        return;
+    }
     h.events->poll(*h.renderer);
     if (h.events->quitRequested || engine.hasEnded()) {
         h.ended = true;
@@ -288,30 +304,48 @@ void frame(void* arg) {
         leave(h);
         return;
     }
-    const bool scripted = h.script && !h.script->finished();
-    // A script may play faster than the browser draws: each engine frame is still one exact frame step.
-    // The frame's time counts from the last of them, as a player's frame would.
+    const double now = emscripten_get_now() / 1000.0;
+    const double interval = engine.getFrameInterval() > 0 ? engine.getFrameInterval() : 1.0 / 60.0;
+    const bool fast = h.speed > 1 && h.script && !h.script->finished();
+    int steps = 1;  // with the loop stopped (a hidden page), one script frame a browser frame
+    if (!engine.isLoopRunning()) h.clock.reset();
+    else if (fast) steps = h.speed;
+    else steps = h.clock.take(now - h.lastFrame, interval);
+    h.lastFrame = now;
+    // The frame's time counts from the last engine step, as a player's frame would.
     Uint64 t0 = SDL_GetPerformanceCounter();
-    for (int i = 0, n = scripted ? h.speed : 1; i < n && !h.paused; ++i) {
-        if (h.script && !h.script->finished()) h.script->beforeFrame();
+    bool ticked = false;
+    for (int i = 0; i < steps && !h.paused; ++i) {
+        if (h.touchAsked) {
+            h.touchAsked = false;  // the page has made the script's touch for real: its frame runs now
+        } else if (h.script && !h.script->finished()) {
+            h.script->beforeFrame();
+            if (h.touchAsked) break;
+        }
         if (engine.hasEnded()) return;
+        if (!engine.isLoopRunning()) break;
         t0 = SDL_GetPerformanceCounter();
         engine.tick();
+        ticked = true;
     }
     if (h.script && h.script->finished() && !h.scriptReported) reportScriptEnd(h);
     if (!engine.isLoopRunning()) return;
-    h.prefetch.takeAsked();
-    drawFrame(*h.renderer);
+    if (ticked) {
+        h.prefetch.takeAsked();
+        drawFrame(*h.renderer);
+    }
     // Decoding ahead is handed to the page in slices: one picture taken from the browser's decoder (or decoded
     // here where there is none), one GPU copy or one sound at a time, started only while most of the frame is
     // left, so the loading screen keeps moving.
-    const double interval = engine.getFrameInterval() > 0 ? engine.getFrameInterval() : 1.0 / 60.0;
     const bool decoding = !h.prefetch.done();
     while (!h.prefetch.done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
            h.prefetch.step(*h.renderer)) {
     }
     // The first frames set up the canvas's GL and upload the first scene: start-up, not decoding.
-    if (decoding && ++h.frames > kStartupFrames) h.worstDecodingFrame = std::max(h.worstDecodingFrame, seconds(SDL_GetPerformanceCounter() - t0));
+    if (decoding && ticked && ++h.frames > kStartupFrames)
+        h.worstDecodingFrame = std::max(h.worstDecodingFrame, seconds(SDL_GetPerformanceCounter() - t0));
+    // A frame without a step shows what the last one drew: the canvas keeps it.
+    if (!ticked) return;
     SDL_RenderPresent(h.window.sdl);
     if (!h.shown) {
         h.shown = true;
@@ -319,12 +353,21 @@ void frame(void* arg) {
     }
 }
 
+// The app is away while the page is hidden or covered (the page's "turn the phone" picture over a landscape
+// phone): the engine's loop stops and the sound pauses until it is back.
+void setAway(WebHost& h, bool hidden, bool covered) {
+    const bool was = h.hidden || h.covered;
+    h.hidden = hidden;
+    h.covered = covered;
+    const bool away = hidden || covered;
+    if (!h.events || away == was) return;
+    if (away) h.events->background();
+    else h.events->foreground();
+}
+
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
     WebHost& h = *static_cast<WebHost*>(arg);
-    if (!h.events) return EM_FALSE;
-    // A hidden page is the app in the background: the engine's loop stops and the sound pauses.
-    if (e->hidden) h.events->background();
-    else h.events->foreground();
+    setAway(h, e->hidden, h.covered);
     return EM_FALSE;
 }
 
@@ -383,6 +426,21 @@ int runHost(Application& app, const HostConfig& config) {
             EM_ASM({ if (Module.tavoletteScreenshot) Module.tavoletteScreenshot(UTF8ToString($0)); }, file.c_str());
         };
     }
+    // The browser test plays a script by real touches: each touch the script would make is handed to the page,
+    // the game waits until the page has made it on the canvas, and the frame then runs with that touch.
+    h->realTouches = EM_ASM_INT({ return Module.tavoletteRealTouches ? 1 : 0; }) != 0;
+    if (h->script && h->realTouches) {
+        h->script->input = [h](const InputEvent& e) {
+            if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp) {
+                Engine::get().queueInput(e);
+                return;
+            }
+            h->touchAsked = true;
+            h->paused = true;
+            EM_ASM({ if (Module.tavoletteTouch) Module.tavoletteTouch($0, $1, $2, $3); }, static_cast<int>(e.kind), e.id,
+                   e.location.x, e.location.y);
+        };
+    }
     emscripten_set_visibilitychange_callback(h, EM_FALSE, visibilityChanged);
 
     app.onLaunch();
@@ -408,6 +466,14 @@ EMSCRIPTEN_KEEPALIVE void tavolette_back() {
     engine.queueInput({eng::InputEvent::KeyDown, eng::KEY_BACK, {}});
     engine.queueInput({eng::InputEvent::KeyUp, eng::KEY_BACK, {}});
 }
+
+// The page covers the game (1) or shows it again (0).
+EMSCRIPTEN_KEEPALIVE void tavolette_cover(int covered) {
+    if (eng::current && !eng::current->ended) eng::setAway(*eng::current, eng::current->hidden, covered != 0);
+}
+
+// Game time in seconds, for the page's tests of the game's speed.
+EMSCRIPTEN_KEEPALIVE double tavolette_game_time() { return eng::Engine::get().getTime(); }
 }
 
 #endif  // __EMSCRIPTEN__

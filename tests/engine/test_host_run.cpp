@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "Engine.h"
 #include "Host.h"
@@ -188,6 +189,48 @@ TEST_F(HostRunTest, WindowedRunPlaysTheScriptInRealTime) {
     EXPECT_GE(SDL_GetTicks64() - start, 200u);  // paced to 60 frames a second, not as fast as possible
     EXPECT_EQ(Engine::get().getFrame(), 15u);
     EXPECT_FALSE(isBrowserAllowed());  // allowed only while the window was open
+}
+
+namespace {
+
+// A window whose every drawing takes 30 ms, as a slow phone's would: two frame steps' worth.
+class SlowDrawing : public Block {
+public:
+    int draws = 0;
+    void drawSelf(Renderer& r, const Affine& world) override {
+        ++draws;
+        SDL_Delay(30);
+        Block::drawSelf(r, world);
+    }
+};
+
+class SlowApp : public TestApp {
+public:
+    std::shared_ptr<SlowDrawing> slow = std::make_shared<SlowDrawing>();
+    bool onLaunch() override {
+        TestApp::onLaunch();
+        slow->setContentSize({10, 10});
+        Engine::get().getRunningScene()->addChild(slow, 1, "slow");
+        return true;
+    }
+};
+
+}  // namespace
+
+// Game time keeps to the clock, not to the frames shown: where each frame takes two steps' time, a frame runs
+// two steps, and the script still plays its exact frames.
+TEST_F(HostRunTest, WindowedGameTimeKeepsToTheClockWhenFramesAreSlow) {
+    const ScreenStandIn screen;
+    SlowApp slowApp;
+    HostConfig c = withScript("wait 1\nquit\n");
+    c.headless = false;
+    const Uint64 start = SDL_GetTicks64();
+    ASSERT_EQ(runHost(slowApp, c), 0);
+    const Uint64 took = SDL_GetTicks64() - start;
+    EXPECT_EQ(Engine::get().getFrame(), 60u);
+    EXPECT_LT(slowApp.slow->draws, 45);  // about 30 frames shown for the 60 steps
+    EXPECT_GE(took, 900u);
+    EXPECT_LT(took, 1500u);  // one step a frame would take 1.8 s
 }
 
 namespace {

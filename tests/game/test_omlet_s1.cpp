@@ -153,3 +153,35 @@ TEST(OmeletteMixing, PepperAndSaltAreShakenInOneAfterTheOther) {
         ASSERT_NO_FATAL_FAILURE(expectShakingPour(*g, c));
     }
 }
+
+// The whisk counts the game frames stirred, whatever rate the screen reports the finger's moves at: two moves a
+// game frame (a 120 Hz screen), one (60 Hz) or one every other frame (30 Hz) all finish after 255 frames.
+TEST(OmeletteMixing, TheWhiskCountsFramesStirredNotMovesReported) {
+    struct Rate {
+        int movesPerFrame, framesPerMove;
+    };
+    for (const Rate rate : {Rate{2, 1}, Rate{1, 1}, Rate{1, 2}, Rate{1, 3}}) {
+        SCOPED_TRACE(testing::Message() << rate.movesPerFrame << " moves every " << rate.framesPerMove << " frames");
+        auto g = startOmelette();
+        for (const char* e : {"plateEggA", "plateEggB", "plateEggC"}) intoBowl(*g, e, "eggPlate");
+        intoBowl(*g, "pepperShaker");
+        intoBowl(*g, "saltShaker");
+        ASSERT_TRUE(waitReady(*g, "stirrer", 6));
+        takeStirrer(*g);
+        const eng::Rect bowl = g->node("bowlBack")->getWorldBoundingBox();
+        auto* counter = g->node("eggWhite");  // counts down in its opacity, 0 once the mixing is done
+        int frames = 0;
+        for (int i = 0; frames < 400 && counter->getOpacity() > 0; ++i) {
+            for (int m = 0; m < rate.movesPerFrame; ++m) {
+                const float a = 0.4f * float(i * rate.movesPerFrame + m);
+                eng::Engine::get().queueInput({eng::InputEvent::TouchMove, 0,
+                                               {bowl.midX() + 80 * std::cos(a), bowl.midY() + 40 * std::sin(a)}});
+            }
+            g->frames(rate.framesPerMove);
+            frames += rate.framesPerMove;
+        }
+        // The finishing move is the one in the 255th frame stirred (give or take the last move's frames).
+        EXPECT_GE(frames, 255);
+        EXPECT_LE(frames, 255 + rate.framesPerMove);
+    }
+}

@@ -1,19 +1,30 @@
 // The web build in a real browser: Debian's chromium, headless, driven by playwright-core.
 //   node tests/web/playthrough.mjs [SITE_DIR]     (default build-web/site; CHROMIUM=path picks the browser)
-// 1. The juice playthrough script from launch back to the dish list, through the page, with the same checks
+// 1. The dev server refuses what it must (a NUL byte, paths and links leading out of the site, bad requests),
+//    answers unchanged files with 304 by their validators, and keeps serving after each refusal or read error.
+// 2. The juice playthrough script from launch back to the dish list, through the page, with the same checks
 //    as the desktop playthrough test (scenes, ads, no missing asset, the final globals), screenshots of the
 //    title and of the decorated glass that are not blank, no console error; the time to the first frame and
 //    the worst frame while the pictures are decoded ahead are printed.
-// 2. A phone in portrait (390 x 844, touch): the canvas is fitted 3:4 and letterboxed, the page does not
-//    scroll, a real tap on the title's play button opens the dish list, and the browser's back goes back; at
-//    the game's own pace no frame is over 33 ms while the pictures decode ahead.
-// 3. A desktop browser: a mouse click on the play button opens the dish list.
-// 4. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
-//    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 3.
-// 5. The grown-ups' gate: the title's rate button opens the store page only after the asked digits are clicked.
+// 3. Every dish played by touch on a phone in portrait (390 x 844, DPR 3): each dish's playthrough script
+//    hands its touches to the test, which makes them on the canvas as a finger would; the canvas is fitted 3:4
+//    and letterboxed, its backing store at most twice its CSS size, the page does not scroll.
+// 4. The browser's back: one during the loading screen, then one on the dish list and one on the title with no
+//    touch in between, each reaches the game; the title's back ends it on a readable end screen.
+// 5. Game time keeps to the clock where the browser draws 30, 60, 90 or 120 frames a second.
+// 6. A phone held sideways shows the "turn the phone" picture and the game waits; upright, it goes on, and the
+//    sound starts as the first finger comes down.
+// 7. Opened once, the game starts with the server gone; a new version replaces the kept one on the next visit.
+// 8. A desktop browser: a mouse click on the play button opens the dish list.
+// 9. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
+//    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 8.
+// 10. What a phone fetches before the first frame and how long it takes on fast 4G, printed.
+// 11. The grown-ups' gate: the title's rate button opens the store page only after the asked digits are clicked.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../tools/web/serve.mjs';
@@ -28,6 +39,8 @@ function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? `\n       ${detail}` : ''}`);
   if (!ok) failures++;
 }
+// WEB_SECTIONS=3,5 runs only those sections (numbered as above).
+const only = (n) => !process.env.WEB_SECTIONS || process.env.WEB_SECTIONS.split(',').includes(String(n));
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 function findChromium() {
@@ -99,17 +112,175 @@ async function pictureDiff(browser, a, b) {
   }
 }
 
-async function openGame(browser, contextOptions, query, script, initScript = null) {
-  const context = await browser.newContext(contextOptions);
+// A page of the game in a context of its own. The service worker is kept out (it would take the requests the
+// test answers itself) except where the offline start is tested. `before(page)` runs before the page loads.
+async function openGame(browser, contextOptions, query, script, initScript = null, before = null) {
+  const context = await browser.newContext({ serviceWorkers: 'block', ...contextOptions });
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  // The script is served beside the page, as a player's own script would be.
-  await page.route('**/test.script', (route) => route.fulfill({ contentType: 'text/plain', body: script }));
-  await page.goto(`${baseUrl}/?script=test.script&${query}`);
+  if (before) await before(page);
+  if (script === null) {
+    await page.goto(`${baseUrl}/?${query}`);
+  } else {
+    // The script is served beside the page, as a player's own script would be.
+    await page.route('**/test.script', (route) => route.fulfill({ contentType: 'text/plain', body: script }));
+    await page.goto(`${baseUrl}/?script=test.script&${query}`);
+  }
   return { context, page, errors };
+}
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// The page's point of a design-space point (origin at the bottom left) on the canvas's box.
+const onPage = (box, x, y) => ({ x: box.x + x / 768 * box.width, y: box.y + (1 - y / 1024) * box.height });
+
+// Plays a script by real touches: the game hands each touch the script would make to the test (and waits), the
+// test makes it on the canvas through the browser's own touch input, and lets the game go on.
+async function touchRelay(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const fingers = new Map();  // the script's finger -> its point on the page
+  let box = null;
+  const kinds = ['touchStart', 'touchMove', 'touchEnd', 'touchCancel'];
+  const made = { touchStart: 0, touchMove: 0, touchEnd: 0, touchCancel: 0 };
+  await page.exposeBinding('tavoletteTouchOut', async ({ page: p }, kind, finger, x, y) => {
+    if (!box) box = await p.locator('#canvas').boundingBox();
+    const type = kinds[kind];
+    const at = onPage(box, x, y);
+    if (type === 'touchStart' || type === 'touchMove') fingers.set(finger, at);
+    else fingers.delete(finger);
+    const touchPoints = [...fingers].map(([id, q]) => ({ x: q.x, y: q.y, id }));
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    made[type]++;
+    await p.evaluate(() => Module._tavolette_resume());
+  });
+  return made;
+}
+
+// The browser's animation frames at `hz` a second, whatever the display does (counted in window.framesShown).
+const framesAt = (hz) => `{
+  const step = 1000 / ${hz};
+  let due = 0, waiting = [];
+  window.framesShown = 0;
+  const run = () => {
+    const callbacks = waiting;
+    waiting = [];
+    window.framesShown++;
+    const t = performance.now();
+    for (const f of callbacks) f(t);
+  };
+  window.requestAnimationFrame = (f) => {
+    waiting.push(f);
+    if (waiting.length === 1) {
+      const now = performance.now();
+      due = Math.max(due + step, now);
+      setTimeout(run, due - now);
+    }
+    return waiting.length;
+  };
+  window.cancelAnimationFrame = () => {};
+}`;
+
+// The contrast ratio of two CSS rgb() colours.
+function contrast(a, b) {
+  const luminance = (css) => {
+    const [r, g, bl] = css.match(/[0-9.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+function stopServer(server) {
+  return new Promise((resolve) => {
+    server.close(() => resolve());
+    server.closeAllConnections();
+  });
+}
+
+// Waits until `predicate` (run in the page, with `arg`) holds, across the page's own reloads; false at the timeout.
+async function waitOnPage(page, predicate, timeout, arg) {
+  const until = Date.now() + timeout;
+  while (Date.now() < until) {
+    try {
+      if (await page.evaluate(predicate, arg)) return true;
+    } catch { /* the page is being replaced */ }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return false;
+}
+
+// ---- 1. the dev server's refusals, validators and staying power
+async function serverChecks() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavolette-serve-'));
+  const siteDir = path.join(dir, 'site');
+  fs.mkdirSync(siteDir);
+  fs.writeFileSync(path.join(siteDir, 'index.html'), '<p>index</p>');
+  fs.writeFileSync(path.join(siteDir, 'unreadable.js'), 'x');
+  fs.writeFileSync(path.join(dir, 'secret.txt'), 'secret');
+  fs.symlinkSync('/etc/passwd', path.join(siteDir, 'passwd'));
+  fs.symlinkSync(path.join(dir, 'secret.txt'), path.join(siteDir, 'secret.txt'));
+  fs.symlinkSync(dir, path.join(siteDir, 'up'));
+  fs.symlinkSync('index.html', path.join(siteDir, 'inside.html'));
+  const srv = await serve(siteDir, 0);
+  const port = srv.address().port;
+  // Requests as written, without a client tidying their paths.
+  const raw = (text) => new Promise((resolve) => {
+    let data = '';
+    const socket = net.connect(port, '127.0.0.1', () => socket.write(text));
+    socket.on('data', (d) => { data += d; });
+    socket.on('close', () => resolve(data));
+    socket.on('error', () => resolve(data));
+  });
+  const status = async (target, method = 'GET', headers = '') => {
+    const reply = await raw(`${method} ${target} HTTP/1.1\r\nHost: x\r\n${headers}Connection: close\r\n\r\n`);
+    return { status: Number((/^HTTP\/1\.1 (\d+)/.exec(reply) || [])[1] || 0), reply };
+  };
+  const cases = [
+    ['/', 200], ['/inside.html', 200], ['/missing.js', 404], ['/%00', 400], ['/index.html%00.js', 400],
+    ['/%E0%A4%A', 400], ['/passwd', 403], ['/secret.txt', 403], ['/up/secret.txt', 403], ['/up/site/index.html', 200],
+    ['/../secret.txt', 403], ['/..%2fsecret.txt', 403], ['/%2e%2e/%2e%2e/etc/passwd', 404],
+  ];
+  const wrong = [];
+  for (const [target, expected] of cases) {
+    const got = (await status(target)).status;
+    if (got !== expected) wrong.push(`${target}: ${got}, not ${expected}`);
+  }
+  if ((await status('/', 'POST')).status !== 405) wrong.push('POST is not refused');
+  if (!/^HTTP\/1\.1 400/.test(await raw('NOT HTTP AT ALL\r\n\r\n'))) wrong.push('a request that is not HTTP');
+  // A file that cannot be read ends its own request only.
+  const open = fs.promises.open;
+  fs.promises.open = async (f, ...rest) => {
+    if (String(f).endsWith('unreadable.js')) throw Object.assign(new Error('EIO: i/o error'), { code: 'EIO' });
+    return open(f, ...rest);
+  };
+  const unreadable = (await status('/unreadable.js')).status;
+  fs.promises.open = open;
+  if (unreadable !== 500) wrong.push(`a read error: ${unreadable}, not 500`);
+  const after = (await status('/')).status;
+  check(wrong.length === 0 && after === 200, 'the server refuses NUL bytes, bad escapes and paths or links out of ' +
+        'the site, and keeps serving after each refusal and a read error', wrong.join('; ') + ` (then ${after})`);
+
+  // Validators: an unchanged file is a 304 by its ETag or its date; a changed one is sent again.
+  const first = (await status('/index.html')).reply;
+  const etag = (/^etag: (.*)$/im.exec(first) || [])[1];
+  const modified = (/^last-modified: (.*)$/im.exec(first) || [])[1];
+  const byTag = etag ? (await status('/index.html', 'GET', `If-None-Match: ${etag.trim()}\r\n`)).status : 0;
+  const byDate = modified ? (await status('/index.html', 'GET', `If-Modified-Since: ${modified.trim()}\r\n`)).status : 0;
+  fs.writeFileSync(path.join(siteDir, 'index.html'), '<p>index, changed</p>');
+  const later = new Date(Date.now() + 10000);
+  fs.utimesSync(path.join(siteDir, 'index.html'), later, later);
+  const changed = etag ? (await status('/index.html', 'GET', `If-None-Match: ${etag.trim()}\r\n`)).status : 0;
+  check(byTag === 304 && byDate === 304 && changed === 200,
+        'the server answers an unchanged file with 304 by its ETag or Last-Modified, and sends a changed one',
+        JSON.stringify({ etag, modified, byTag, byDate, changed }));
+  await stopServer(srv);
+  fs.rmSync(dir, { recursive: true, force: true });
 }
 
 const readFile = (page, file) => page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), file);
@@ -145,11 +316,12 @@ const browser = await chromium.launch({
 });
 
 try {
+  if (only(1)) await serverChecks();
   const wasm = fs.statSync(path.join(site, 'tavolette.wasm')).size;
   check(wasm < 3 * 1024 * 1024, `the game's WebAssembly is under 3 MB (${(wasm / 1048576).toFixed(2)} MB)`);
 
-  // ---- 1. the juice, from launch back to the dish list
-  {
+  // ---- 2. the juice, from launch back to the dish list
+  if (only(2)) {
     const started = Date.now();
     const { context, page, errors } = await openGame(browser, { viewport: { width: 600, height: 800 } },
                                                      'seed=7&trace=1&speed=8&pauseShots=1', juiceScript());
@@ -197,50 +369,230 @@ try {
     await context.close();
   }
 
-  // ---- 2. a phone in portrait, played by touch
-  {
-    const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-    const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/phone-title.png\nwait 3\ndump /tmp/after.json\n' +
-                   'screenshot /tmp/phone-list.png\nwait 0.5\ndump /tmp/back.json\n';
-    const { context, page, errors } = await openGame(browser, phone, 'seed=7&pauseShots=1', script);
-    shotsSeen.set(page, 0);
-    await nextScreenshot(page, 'phone-title.png');
-    const box = await page.locator('#canvas').boundingBox();
-    check(Math.abs(box.width - 390) <= 1 && Math.abs(box.height - 520) <= 1 && Math.abs(box.y - 162) <= 1,
-          'the 3:4 canvas fills the phone\'s width, letterboxed in the middle', JSON.stringify(box));
-    const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight,
-                                              document.documentElement.scrollWidth, innerWidth]);
-    check(scroll[0] <= scroll[1] && scroll[2] <= scroll[3], 'the page does not scroll', JSON.stringify(scroll));
-    const button = await playButton(page, box);
-    check(button !== null, 'the title has its play button');
-    if (button) {
-      const { x, y } = button;
-      await resume(page);
-      await page.touchscreen.tap(x, y);
-      await nextScreenshot(page, 'phone-list.png');
-      const after = JSON.parse(await readFile(page, '/tmp/after.json'));
-      check(after.scene === 'LevelScreen', 'a tap on the play button opens the dish list', after.scene);
-      // The browser's back is the game's back key: from the dish list to the title at once.
-      await page.goBack();
-      await resume(page);
-      await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 60000 });
-      const back = JSON.parse(await readFile(page, '/tmp/back.json'));
-      check(back.scene === 'MainScreen', 'the browser\'s back goes from the dish list to the title', back.scene);
-      // At the game's own pace the pictures a scene asks for are back from the browser's decoder before the
-      // scene shows (during the first half of its fade): no frame while the pictures decode ahead (from the
-      // loading screen to the dish list) is over two 60 Hz frames, so the loading screen keeps moving.
-      const ms = await page.evaluate(() => tavolette.scriptEnded.worstDecodingFrameMs);
-      console.log(`phone: worst frame while decoding ahead at the game's own pace ${ms.toFixed(1)} ms`);
-      check(ms < 33, 'no frame over 33 ms while the pictures decode ahead at the game\'s own pace', `${ms} ms`);
+  // ---- 3. every dish by touch, on a phone in portrait
+  const dishes = [['juice', 'Juice', 4], ['eggtoast', 'EggToast', 4], ['pancake', 'Pancake', 4],
+                  ['omelette', 'Omlet', 4], ['baconham', 'BaconHam', 3]];
+  if (only(3)) for (const [file, prefix, stages] of dishes) {
+    const started = Date.now();
+    const script = fs.readFileSync(path.join(root, `tests/scripts/${file}.script`), 'utf8') + 'dump /tmp/end.json\n';
+    let made = null;
+    const { context, page, errors } = await openGame(browser, phone, 'seed=7&trace=1&speed=6&touches=1', script, null,
+                                                     async (p) => { made = await touchRelay(p); });
+    await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 900000, polling: 500 });
+    const result = await page.evaluate(() => tavolette.scriptEnded);
+    const events = (await readFile(page, '/tmp/tavolette.trace')).split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    const end = JSON.parse(await readFile(page, '/tmp/end.json'));
+    const field = (kind, name) => events.filter((e) => e.ev === kind).map((e) => e[name]);
+    const scenes = ['Loading', 'MainScreen', 'LevelScreen', 'Loading',
+                    ...Array.from({ length: stages }, (_, i) => `${prefix}_S${i + 1}`), 'LevelScreen'];
+    console.log(`${file} played by touch in ${((Date.now() - started) / 1000).toFixed(1)} s: ` +
+                `${made.touchStart} touches, ${made.touchMove} moves`);
+    check(result.errors === 0 && same(field('scene.run', 'scene'), scenes) && end.scene === 'LevelScreen' &&
+          made.touchStart > 5 && made.touchEnd === made.touchStart,
+          `the ${file} plays by touch from launch back to the dish list`,
+          JSON.stringify({ errors: result.errors, scenes: field('scene.run', 'scene'), made }));
+    check(same(field('asset.missing', 'file'), []), `no asset is missing in the ${file}`,
+          field('asset.missing', 'file').join(', '));
+    if (file === 'juice') {
+      const box = await page.locator('#canvas').boundingBox();
+      check(Math.abs(box.width - 390) <= 1 && Math.abs(box.height - 520) <= 1 && Math.abs(box.y - 162) <= 1,
+            'the 3:4 canvas fills the phone\'s width, letterboxed in the middle', JSON.stringify(box));
+      const layout = await page.evaluate(() => ({
+        scroll: [document.documentElement.scrollHeight, innerHeight, document.documentElement.scrollWidth, innerWidth],
+        backing: [Module.canvas.width, Module.canvas.height],
+      }));
+      const [sh, ih, sw, iw] = layout.scroll;
+      check(sh <= ih && sw <= iw, 'the page does not scroll', JSON.stringify(layout.scroll));
+      check(layout.backing[0] === 780 && layout.backing[1] === 1040,
+            'at DPR 3 the canvas\'s backing store is twice its CSS size', JSON.stringify(layout.backing));
     }
-    check(errors.length === 0, 'no console error on the phone', errors.join('\n       '));
+    check(errors.length === 0, `no console error in the ${file}`, errors.join('\n       '));
     await context.close();
   }
 
-  // ---- 3. a desktop browser: the mouse is one finger
+  // ---- 4. every back press reaches the game
+  if (only(4)) {
+    const script = 'wait 2\nscreenshot /tmp/loading.png\nwait 4.8\ndump /tmp/title.json\nscreenshot /tmp/title.png\n' +
+                   'wait 3\ndump /tmp/list.json\nscreenshot /tmp/list.png\nwait 1.5\ndump /tmp/back.json\n' +
+                   'screenshot /tmp/back.png\nwait 60\n';
+    const { context, page, errors } = await openGame(browser, phone, 'seed=7&pauseShots=1', script);
+    shotsSeen.set(page, 0);
+    await nextScreenshot(page, 'back-loading.png');
+    const address = page.url();
+    await page.goBack();
+    const loading = await page.evaluate(() => ({ backs: tavolette.backs, entry: history.state && history.state.tavolette }));
+    check(loading.backs === 1 && loading.entry === 'game' && page.url() === address,
+          'a back during the loading screen reaches the game, and the page stays', JSON.stringify(loading));
+    await resume(page);
+    await nextScreenshot(page, 'back-title.png');
+    const button = await playButton(page, await page.locator('#canvas').boundingBox());
+    check(button !== null, 'the title has its play button');
+    if (button) {
+      await resume(page);
+      await page.touchscreen.tap(button.x, button.y);
+      await nextScreenshot(page, 'back-list.png');
+      const list = JSON.parse(await readFile(page, '/tmp/list.json'));
+      check(list.scene === 'LevelScreen', 'a tap on the play button opens the dish list', list.scene);
+      // No touch from here on: the dish list's back, then the title's.
+      await page.goBack();
+      await resume(page);
+      await nextScreenshot(page, 'back-back.png');
+      const back = JSON.parse(await readFile(page, '/tmp/back.json'));
+      check(back.scene === 'MainScreen', 'the second back goes from the dish list to the title', back.scene);
+      await page.goBack();
+      await resume(page);
+      await page.waitForFunction(() => tavolette.ended, null, { timeout: 30000 });
+      await page.waitForTimeout(300);
+      const ending = await page.evaluate(() => {
+        const again = document.getElementById('again');
+        const style = getComputedStyle(again);
+        return { backs: tavolette.backs, shown: getComputedStyle(document.getElementById('ended')).display,
+                 canvas: getComputedStyle(Module.canvas).display, color: style.color,
+                 background: style.backgroundColor, text: again.textContent, address: location.href };
+      });
+      fs.writeFileSync(path.join(out, 'ended.png'), await page.screenshot());
+      const ratio = contrast(ending.color, ending.background);
+      check(ending.backs === 3 && ending.address === address, 'the third back, on the title, reaches the game',
+            JSON.stringify(ending));
+      check(ending.shown === 'flex' && ending.canvas === 'none' && ratio >= 7,
+            `the game ends on its own end screen, "${ending.text}" readable (contrast ${ratio.toFixed(1)}:1)`,
+            JSON.stringify(ending));
+    }
+    check(errors.length === 0, 'no console error with the back button', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 5. game time keeps to the clock at 30, 60, 90 and 120 frames a second
+  // A small canvas, so that even a loaded machine's software GL draws as fast as asked.
+  if (only(5)) for (const hz of [30, 60, 90, 120]) {
+    const { context, page, errors } = await openGame(browser, { viewport: { width: 240, height: 320 } }, 'seed=7',
+                                                     null, framesAt(hz));
+    await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 60000 });
+    await page.waitForTimeout(2000);  // past the start-up
+    const sample = () => page.evaluate(() => [performance.now(), Module._tavolette_game_time(), window.framesShown]);
+    const a = await sample();
+    await page.waitForTimeout(4000);
+    const b = await sample();
+    const wall = (b[0] - a[0]) / 1000, game = b[1] - a[1], fps = (b[2] - a[2]) / wall;
+    // A loaded machine may not draw 120 frames a second even so: the frames it shows are still far from 60.
+    check(Math.abs(game / wall - 1) < 0.05 && fps > hz * 0.5 && fps < hz * 1.1,
+          `at ${hz} frames a second game time keeps to the clock (${(game / wall).toFixed(3)} x at ${fps.toFixed(1)} fps)`);
+    check(errors.length === 0, `no console error at ${hz} frames a second`, errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 6. a phone held sideways
+  if (only(6)) {
+    const { context, page, errors } = await openGame(browser, { ...phone, viewport: { width: 844, height: 390 } },
+                                                     'seed=7', null);
+    await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const state = () => page.evaluate(() => ({
+      turn: getComputedStyle(document.getElementById('turn')).display,
+      canvas: getComputedStyle(Module.canvas).visibility, t: Module._tavolette_game_time() }));
+    const a = await state();
+    await page.waitForTimeout(1000);
+    const b = await state();
+    fs.writeFileSync(path.join(out, 'sideways.png'), await page.screenshot());
+    const picture = await page.evaluate(async () => (await fetch('turn-phone.png')).status);
+    check(a.turn === 'block' && a.canvas === 'hidden' && picture === 200 && b.t === a.t,
+          'sideways, the phone shows the "turn the phone" picture and the game waits', JSON.stringify({ a, b, picture }));
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForTimeout(1000);
+    const c = await state();
+    check(c.turn === 'none' && c.canvas === 'visible' && c.t > b.t + 0.5, 'upright again, the game goes on',
+          JSON.stringify(c));
+    // The sound wakes as the finger comes down, not when it lifts (headless chromium lets the sound start
+    // without a touch, so it is put to sleep first, as a phone's browser keeps it until the first touch).
+    const cdp = await context.newCDPSession(page);
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    const asleep = await page.evaluate(() => Module.SDL2.audioContext.state);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 20, y: 820, id: 1 }] });
+    await page.waitForTimeout(300);
+    const touched = await page.evaluate(() => Module.SDL2.audioContext.state);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    check(asleep === 'suspended' && touched === 'running', 'the sound starts as the first finger comes down',
+          JSON.stringify({ asleep, touched }));
+    check(errors.length === 0, 'no console error sideways', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 7. offline start and a new version
+  if (only(7)) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tavolette-site-'));
+    for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(copy, f));
+    let own = await serve(copy, 0);
+    const port = own.address().port;
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'allow' });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.waitForFunction(() => tavolette.offline === 'kept', null, { timeout: 120000 });
+    const first = await page.evaluate(() => tavolette.version);
+    await stopServer(own);
+    await page.reload();
+    const offline = await waitOnPage(page, () => tavolette.firstFrameMs !== null, 60000);
+    check(offline, 'opened once, the game starts with the server gone');
+    if (offline) {
+      await page.waitForTimeout(1000);
+      const t = await page.evaluate(() => Module._tavolette_game_time());
+      check(t > 0.5, 'and plays on offline', `game time ${t}`);
+    }
+    // A new version on the server: the next visit plays the kept one and fetches the new one behind it; the
+    // visit after that starts on the new one alone.
+    const next = first.split('').reverse().join('') + 'n';
+    for (const f of ['sw.js', 'page.js'])
+      fs.writeFileSync(path.join(copy, f), fs.readFileSync(path.join(copy, f), 'utf8').replaceAll(first, next));
+    own = await serve(copy, port);
+    await page.reload();
+    await waitOnPage(page, () => tavolette.firstFrameMs !== null, 60000);
+    const played = await page.evaluate(() => tavolette.version);
+    const waiting = await waitOnPage(page, async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.waiting);
+    }, 120000);
+    await page.reload();
+    const updated = await waitOnPage(page, (v) => window.tavolette && tavolette.version === v &&
+                                     tavolette.firstFrameMs !== null, 60000, next);
+    const caches = await page.evaluate(() => caches.keys()).catch(() => null);
+    const now = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return { version: window.tavolette && tavolette.version, first: window.tavolette && tavolette.firstFrameMs,
+               active: !!(r && r.active), waiting: !!(r && r.waiting), controlled: !!navigator.serviceWorker.controller };
+    }).catch((e) => String(e));
+    check(played === first && waiting && updated && same(caches, [`tavolette-${next}`]),
+          'a new version is fetched on a visit online and replaces the kept one on the next',
+          JSON.stringify({ first, played, waiting, updated, caches, now }));
+    check(errors.length === 0, 'no console error offline or in the update', errors.join('\n       '));
+    await context.close();
+    await stopServer(own);
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+
+  // ---- 10. what a phone fetches before the first frame, and how long that takes on a fast 4G connection
+  // (9 Mbit/s down, 60 ms round trips): printed, not checked.
+  if (only(10)) {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 60,
+                                                         downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 });
+    let bytes = 0;
+    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    await page.goto(`${baseUrl}/`);
+    await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 120000, polling: 100 });
+    const ms = await page.evaluate(() => tavolette.firstFrameMs);
+    console.log(`before the first frame: ${(bytes / 1e6).toFixed(2)} MB fetched, ${(ms / 1000).toFixed(1)} s on fast 4G`);
+    await context.close();
+  }
+
+  // ---- 8. a desktop browser: the mouse is one finger
   const desktop = { viewport: { width: 1280, height: 720 } };
   let mouseTitle = null;
-  {
+  if (only(8)) {
     const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/mouse-title.png\nwait 3\ndump /tmp/after.json\n';
     const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script);
     shotsSeen.set(page, 0);
@@ -259,7 +611,7 @@ try {
     await context.close();
   }
 
-  // ---- 4. no decoding off the main thread: the game's own decoder, for every picture or for those that fail
+  // ---- 9. no decoding off the main thread: the game's own decoder, for every picture or for those that fail
   const failingWorker = (body) => `{
     const url = URL.createObjectURL(new Blob([${JSON.stringify(body)}], { type: 'text/javascript' }));
     window.Worker = class extends Worker { constructor() { super(url); } };
@@ -271,7 +623,7 @@ try {
     { name: 'with a worker that breaks', decoder: 'failed', init: failingWorker(
       'self.onmessage = () => { throw new Error("decoder broken on purpose"); };') },
   ];
-  for (const { name, init, decoder } of fallbacks) {
+  if (only(9)) for (const { name, init, decoder } of fallbacks) {
     const script = 'wait 6.8\ndump /tmp/title.json\nscreenshot /tmp/fallback-title.png\n';
     const { context, page, errors } = await openGame(browser, desktop, 'seed=7&pauseShots=1', script, init);
     shotsSeen.set(page, 0);
@@ -292,9 +644,9 @@ try {
     await context.close();
   }
 
-  // ---- 5. the grown-ups' gate: the title's rate button asks first; an adult reads the question from the dump
-  //         and clicks the digits it names, and only then does the store page open
-  {
+  // ---- 11. the grown-ups' gate: the title's rate button asks first; an adult reads the question from the dump
+  //          and clicks the digits it names, and only then does the store page open
+  if (only(11)) {
     const script = 'wait 6.8\ntapnode rateButton\nwait 0.5\ndump /tmp/gate.json\nscreenshot /tmp/gate.png\nwait 2\n';
     const { context, page, errors } = await openGame(browser, desktop, 'seed=7&trace=1&pauseShots=1', script);
     shotsSeen.set(page, 0);

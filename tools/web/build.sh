@@ -4,7 +4,7 @@
 #                    packages (kept between builds; delete the folder to build them again)
 #   BUILD_DIR/native the asset pack, built natively as for the desktop game
 #   BUILD_DIR/game   the game compiled with emscripten to tavolette.js / .wasm / .data
-#   BUILD_DIR/site   what the server serves: our page, the manifest, the icons and the game
+#   BUILD_DIR/site   what the server serves: our page, the manifest, the icons, the game and its service worker
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: tools/web/build.sh BUILD_DIR}
@@ -126,13 +126,25 @@ emcmake cmake -S "$src" -B "$build/game" -DCMAKE_BUILD_TYPE=Release -DTAVOLETTE_
 rm -f "$build/game/tavolette.js"
 cmake --build "$build/game" -j"$jobs" --target tavolette
 
-# The site: our page, the manifest, the icons (drawn around the title screen's egg) and the game.
+# The site: our page, the manifest, the icons (drawn around the title screen's egg), the "turn the phone"
+# picture, the game and its service worker.
 site="$build/site"
 mkdir -p "$site" "$build/icon"
-cp "$src"/tools/web/index.html "$src"/tools/web/page.js "$src"/tools/web/manifest.webmanifest "$site/"
+cp "$src"/tools/web/index.html "$src"/tools/web/manifest.webmanifest "$site/"
 cp "$build"/game/tavolette.js "$build"/game/tavolette.wasm "$build"/game/tavolette.data "$site/"
-cp "$src/tools/web/icon.svg" "$src/assets/images/shell/MainScreen_TitleEgg.svg" "$build/icon/"
+cp "$src/tools/web/icon.svg" "$src/tools/web/turn-phone.svg" "$src/assets/images/shell/MainScreen_TitleEgg.svg" \
+  "$build/icon/"
 for size in 192 512; do
   rsvg-convert -w $size -h $size -o "$site/icon-$size.png" "$build/icon/icon.svg"
 done
-echo "The web build is in $site"
+rsvg-convert -w 1200 -h 600 -o "$site/turn-phone.png" "$build/icon/turn-phone.svg"
+# The version is a digest of everything the site serves: a new build is a new service worker, which replaces
+# the version a phone keeps for starting offline on its next visit online.
+kept=(index.html page.js tavolette.js tavolette.wasm tavolette.data manifest.webmanifest icon-192.png icon-512.png
+      turn-phone.png)
+version=$( (cd "$site" && cat index.html manifest.webmanifest tavolette.js tavolette.wasm tavolette.data icon-192.png \
+           icon-512.png turn-phone.png; cat "$src/tools/web/page.js" "$src/tools/web/sw.js") | sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" "$src/tools/web/page.js" > "$site/page.js"
+files=$(printf '"%s", ' ./ "${kept[@]}")
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${files%, }]|" "$src/tools/web/sw.js" > "$site/sw.js"
+echo "The web build is in $site (version $version)"

@@ -1,26 +1,53 @@
-// The page around the game: fits the 3:4 canvas into the screen (letterboxed), keeps the browser's own touch
-// gestures (scrolling, zooming, selecting, the long-press menu) away from it, wakes the sound on the first
-// touch as browsers demand, turns the browser's back into the game's back key, and starts the game with the
-// automation options the address may carry:
+// The page around the game: fits the 3:4 canvas into the screen (letterboxed), asks a phone held sideways to
+// be turned upright, keeps the browser's own touch gestures (scrolling, zooming, selecting, the long-press
+// menu) away from it, wakes the sound at the first touch, turns every press of the browser's back into the
+// game's back key, keeps the game for starting offline (sw.js), shows the download's progress, and starts the
+// game with the automation options the address may carry:
 //   ?script=URL   an automation script (same site) to play      ?seed=N     seed the random numbers
 //   ?trace=1      write the trace to /tmp/tavolette.trace        ?start=S    start with scene S
 //   ?speed=N      N game frames per browser frame while the script plays
 //   ?pauseShots=1 a script screenshot waits for Module._tavolette_resume()
+//   ?touches=1    the script's touches go to window.tavoletteTouchOut(kind, finger, x, y) to be made for real;
+//                 the game waits for Module._tavolette_resume()
 'use strict';
 (function () {
+  const VERSION = '@VERSION@';
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
+  const message = document.getElementById('message');
+  const bar = document.getElementById('bar');
   const params = new URLSearchParams(location.search);
   const loadStart = performance.now();
 
-  function say(text) {
-    status.textContent = text;
+  function say(text, fraction = null) {
+    message.textContent = text;
     status.classList.toggle('hidden', !text);
+    status.classList.toggle('measured', fraction !== null);
+    if (fraction !== null) bar.style.width = (100 * Math.max(0, Math.min(1, fraction))).toFixed(1) + '%';
+  }
+
+  // Past twice the CSS size the canvas looks no sharper (the pictures are drawn for 768 x 1024) while the
+  // browser's drawing grows with every pixel: the game's backing store is at most two pixels a CSS pixel.
+  const screenRatio = window.devicePixelRatio || 1;
+  try {
+    Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => Math.min(2, screenRatio) });
+  } catch { /* the browser's own ratio then */ }
+
+  // A phone held sideways would show the game as a narrow strip: the page asks for it to be turned instead
+  // (and the game waits meanwhile). Tablets and desktop windows show the letterboxed game in any shape.
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : { matches: false };
+  let covered = false;
+  function cover(on) {
+    if (on === covered) return;
+    covered = on;
+    document.body.classList.toggle('turn', on);
+    if (running) Module._tavolette_cover(on ? 1 : 0);
   }
 
   // The largest 3:4 box that fits, centred. The game reads the canvas's size from its CSS box.
   function fit() {
     const vw = window.innerWidth, vh = window.innerHeight;
+    cover(coarse.matches && vw > vh && vh < 600);
     let w = vw, h = Math.floor(vw * 4 / 3);
     if (h > vh) {
       h = vh;
@@ -31,6 +58,7 @@
     canvas.style.left = Math.floor((vw - w) / 2) + 'px';
     canvas.style.top = Math.floor((vh - h) / 2) + 'px';
   }
+  let running = false, ended = false;
   fit();
   window.addEventListener('resize', fit);
 
@@ -41,22 +69,26 @@
     document.addEventListener(type, block);
   document.addEventListener('wheel', (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
-  let running = false, backArmed = false;
-  // Sound may start only from a touch or a key; the back entry, too, is kept only when a touch made it.
-  function touched() {
+  // Sound may start only from a touch or a key. The first touch tries at once (where the browser lets a touch
+  // that has only begun start it), its lift again (where the browser waits for the lift).
+  function wakeSound() {
     const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state !== 'running') audio.resume();
-    if (running && !backArmed) {
-      history.pushState({ tavolette: true }, '');
-      backArmed = true;
-    }
+    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   }
-  for (const type of ['pointerup', 'touchend', 'keydown'])
-    document.addEventListener(type, touched, true);
+  for (const type of ['pointerdown', 'touchstart', 'mousedown', 'pointerup', 'touchend', 'keydown'])
+    document.addEventListener(type, wakeSound, { capture: true, passive: true });
+
+  // The browser's back: the page keeps one history entry of its own on top of where it was opened. Each back
+  // comes to it as a popstate, goes to the game (the loading screen's too), and the entry is put back at once,
+  // so the next back comes to the game as well. Once the game has ended the entry is given up, and one more
+  // back leaves the page.
+  history.replaceState({ tavolette: 'opened' }, '');
+  history.pushState({ tavolette: 'game' }, '');
   window.addEventListener('popstate', () => {
-    if (!running || !backArmed) return;
-    backArmed = false;
-    Module._tavolette_back();
+    if (ended) return;
+    history.pushState({ tavolette: 'game' }, '');
+    tavolette.backs++;
+    if (running) Module._tavolette_back();
   });
 
   // The game opens its links (the store, the maker's page) in a new tab, which gets no hold on this one.
@@ -71,7 +103,8 @@
   if (params.get('trace') === '1') args.push('--trace', '/tmp/tavolette.trace');
   const speed = Math.max(1, Math.min(600, parseInt(params.get('speed') || '1', 10) || 1));
 
-  window.tavolette = { firstFrameMs: null, screenshots: [], scriptEnded: null, ended: false };
+  window.tavolette = { version: VERSION, firstFrameMs: null, screenshots: [], scriptEnded: null, ended: false,
+                       backs: 0, offline: 'none' };
   let scriptText = null;
 
   window.Module = {
@@ -79,13 +112,22 @@
     arguments: args,
     tavoletteSpeed: speed,
     tavolettePauseShots: params.get('pauseShots') === '1',
+    tavoletteRealTouches: params.get('touches') === '1',
+    tavoletteTouch: (kind, finger, x, y) => { if (window.tavoletteTouchOut) window.tavoletteTouchOut(kind, finger, x, y); },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    setStatus: (text) => { if (!running) say(text ? 'Loading…' : ''); },
+    // The download's own progress ("Downloading data... (done/total)"), as a bar.
+    setStatus: (text) => {
+      if (running) return;
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m && Number(m[2]) > 0) say('Loading…', Number(m[1]) / Number(m[2]));
+      else say(text ? 'Loading…' : '');
+    },
     preRun: [() => { if (scriptText !== null) Module.FS.writeFile('/tmp/tavolette.script', scriptText); }],
     onRuntimeInitialized: () => { running = true; },
     tavoletteFirstFrame: () => {
       say('');
+      if (covered) Module._tavolette_cover(1);
       tavolette.firstFrameMs = performance.now() - loadStart;
     },
     tavoletteScreenshot: (file) => {
@@ -96,11 +138,15 @@
       tavolette.scriptEnded = { errors, worstDecodingFrameMs };
       console.log('tavolette: script ended, ' + errors + ' errors');
     },
+    // The title's back ends the game: the page says goodbye in the game's colours and offers to play again.
     tavoletteEnded: () => {
       running = false;
+      ended = true;
       tavolette.ended = true;
-      say('Tap to play again');
-      document.addEventListener('pointerup', () => location.reload(), { once: true });
+      say('');
+      document.body.classList.add('ended');
+      if (history.state && history.state.tavolette === 'game') history.back();
+      document.getElementById('again').addEventListener('pointerup', () => location.reload(), { once: true });
     },
   };
 
@@ -112,24 +158,40 @@
     document.body.appendChild(game);
   }
 
+  // Offline start: the service worker keeps this version. A newer one found on an earlier visit, fetched in
+  // full and waiting, takes over now, before the game starts, and the page starts again on it.
+  function offlineReady() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return Promise.resolve();
+    const sw = navigator.serviceWorker;
+    return sw.register('sw.js').then((reg) => {
+      if (!reg) return;
+      const kept = () => { tavolette.offline = 'kept'; };
+      if (reg.active) sw.ready.then(kept);
+      else sw.addEventListener('controllerchange', kept, { once: true });
+      if (!reg.waiting || !sw.controller) return;
+      return new Promise((resolve) => {
+        sw.addEventListener('controllerchange', () => location.reload(), { once: true });
+        reg.waiting.postMessage('take-over');
+        setTimeout(resolve, 10000);  // it did not take over: play the version kept
+      });
+    }).catch((e) => { console.log('tavolette: no offline start: ' + e.message); });
+  }
+
   const scriptUrl = params.get('script');
+  let scriptFetched = Promise.resolve();
   if (scriptUrl) {
     const url = new URL(scriptUrl, location.href);
     if (url.origin !== location.origin) {
       say('Scripts are played only from this site.');
       return;
     }
-    fetch(url).then((r) => {
+    scriptFetched = fetch(url).then((r) => {
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.text();
-    }).then((text) => {
-      scriptText = text;
-      startGame();
-    }, (e) => {
-      console.error('cannot fetch the script ' + url + ': ' + e.message);
-      say('The script could not be loaded.');
-    });
-  } else {
-    startGame();
+    }).then((text) => { scriptText = text; });
   }
+  Promise.all([offlineReady(), scriptFetched]).then(startGame, (e) => {
+    console.error('cannot fetch the script ' + scriptUrl + ': ' + e.message);
+    say('The script could not be loaded.');
+  });
 })();

@@ -1,5 +1,7 @@
 #include "stages/common/MixingKit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "Action.h"
@@ -220,6 +222,7 @@ void Whisk::stopSwish() {
 void Whisk::picked() {
     if (finishedMixing) return;
     active = true;
+    lastStirFrame = 0;
     if (parts.probe) parts.probe->setPosition(10000, 10000);
 }
 
@@ -232,6 +235,7 @@ bool Whisk::stir(Vec2 at) {
         // Out of the bowl: the mixture stops where it is; the whisk stays where it last stirred.
         p.mixture->stopAllActions();
         p.mixture->setScale(p.scaleX, p.scaleY);
+        lastStirFrame = 0;
         return false;
     }
     p.stirrer->setVisible(false);
@@ -240,11 +244,21 @@ bool Whisk::stir(Vec2 at) {
     if (p.toMixture) p.toMixture();
     p.mixture->setOpacity(255);
     p.counter->setLocalZOrder(-100);
-    if (p.counter->getOpacity() < 2) {
-        finish();
-        return true;
+    // The count goes by the frames stirred, not by the moves the screen reports: a finger's moves come once a
+    // shown frame (twice a game frame on a 120 Hz screen, every other one at 30 Hz), so a move counts the game
+    // frames since the last counted one (none for a second move in the same frame, one for the first move in
+    // the bowl, at most a few after a still finger).
+    const uint64_t frame = eng::Engine::get().getFrame();
+    const int strokes =
+        lastStirFrame == 0 ? 1 : static_cast<int>(std::min<uint64_t>(frame - lastStirFrame, kMaxStrokesAMove));
+    if (strokes > 0) lastStirFrame = frame;
+    for (int i = 0; i < strokes; ++i) {
+        if (p.counter->getOpacity() < 2) {
+            finish();
+            return true;
+        }
+        p.counter->setOpacity(p.counter->getOpacity() - 1);
     }
-    p.counter->setOpacity(p.counter->getOpacity() - 1);
     if (p.mixture->getNumberOfRunningActions() == 0) p.mixture->runAction(mixingAnimation(p.frames, p.mixture));
     // The swish plays again once it has played out, not on every move.
     if (p.soundClock && p.soundClock->getNumberOfRunningActions() == 0)

@@ -9,9 +9,9 @@
 //  * crackEgg + openShells: an egg knocked on a rim until its shell cracks, lifted over the middle, the shell
 //    halves opening and the egg falling out; `done` after the shells have settled.
 //  * eggFromPlate: the carry rule of an egg taken off its plate (the plate is the one that goes busy).
-//  * Whisk: the stirring counter. Every move of the finger carrying the whisk whose probe touches the bowl counts
-//    once, turns the bowl's layers into the mixture and keeps the mixing animation going; the count survives
-//    a release; the last one finishes.
+//  * Whisk: the stirring counter. Every game frame in which the finger carrying the whisk moves with its probe on
+//    the bowl counts once (however many moves the screen reports in it); each such move turns the bowl's layers
+//    into the mixture and keeps the mixing animation going; the count survives a release; the last one finishes.
 //
 // All points given to the kit are in the scene's space (already multiplied by scaleX, scaleY): build them with
 // Design, which the stage makes from its scale factors. Actions run on the nodes given, so they stop with them.
@@ -49,6 +49,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,6 +203,8 @@ private:
     unsigned swishId = 0;  // the stirring sound playing now
     bool active = false;
     bool finishedMixing = false;
+    uint64_t lastStirFrame = 0;  // the game frame of the last counted move in the bowl (0: none since it came in)
+    static constexpr uint64_t kMaxStrokesAMove = 4;
 };
 
 // How long the stirring swish lasts: while stirring goes on it plays again once it is over, not on every move.
