@@ -75,8 +75,10 @@ build_deps() {
     echo "  $name (log: $log)"
     : > "$log"
     ( while sleep 20 && kill -0 $$ 2>/dev/null; do
+        # Configuring tries the compiler a hundred times over (slow with emcc); then the build counts.
         pct=$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -1 | tr -d '[] ' || true)
-        echo "  $name: still building after $((SECONDS - started)) s (${pct:-configuring})"
+        [ -n "$pct" ] || pct="configuring: $(grep '^-- ' "$log" | tail -1 | cut -c4-60 || true)"
+        echo "  $name: still building after $((SECONDS - started)) s ($pct)"
       done ) &
     ticker=$!
     emcmake cmake -S "$dir" -B "$deps/work/build-$name" "${common[@]}" "$@" >>"$log" 2>&1 &&
