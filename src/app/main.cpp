@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,14 +20,18 @@
 
 namespace {
 
-// The pack lives beside the binary ("assets/"), unless --assets says otherwise.
+// The pack, unless --assets says otherwise: beside the binary ("assets/") in a build folder, or where the
+// installed game keeps it (<prefix>/share/tavolette/assets beside <prefix>/bin).
 std::string defaultAssetsDir() {
-    std::string dir = "assets";
-    if (char* base = SDL_GetBasePath()) {
-        dir = std::string(base) + "assets";
-        SDL_free(base);
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
     }
-    return dir;
+    std::error_code ec;
+    for (const std::string& dir : {base + "assets", base + TAVOLETTE_INSTALLED_ASSETS})
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    return base + "assets";
 }
 
 // A small config file of `key = value` lines: store_url, developer_url, gate (on or off). '#' starts a comment.
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
     bool noGate = false;
     cli.add_flag("--no-gate", noGate, "no grown-ups' gate before links and sharing (a build not for children)");
     cli.add_option("--config", config, "config file with store_url, developer_url and gate (on or off)");
+    cli.set_version_flag("--version", "tavolette " TAVOLETTE_VERSION, "print the version and exit");
     CLI11_PARSE(cli, argc, argv);
 
     if (!config.empty()) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -114,6 +116,28 @@ void handLargeBlocksBack() {
 #endif
 }
 
+// On a machine without a sound card SDL's ALSA driver, tried when no sound server answers, finds nothing to
+// open and has the ALSA library print its errors (eight lines at every start) before the game goes on
+// silently; its sndio driver reaches ALSA too and prints more. Where there is no card (no /dev/snd) and ALSA is not set up to reach anything else (no
+// asound.conf or ~/.asoundrc), the window asks SDL for its other drivers only, unless the player names one
+// (SDL_AUDIODRIVER). Returns whether the hint was set.
+bool skipAlsaWithoutSoundCard() {
+    if (std::getenv("SDL_AUDIODRIVER") || SDL_GetHint(SDL_HINT_AUDIODRIVER)) return false;
+    const auto exists = [](const std::string& path) { return !path.empty() && access(path.c_str(), F_OK) == 0; };
+    const char* home = std::getenv("HOME");
+    if (exists("/dev/snd") || exists("/etc/asound.conf") || (home && exists(std::string(home) + "/.asoundrc")))
+        return false;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        // The dummy and disk drivers are never picked unless named; naming them here would pick them.
+        if (name == "alsa" || name == "sndio" || name == "dummy" || name == "disk") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    return true;
+}
+
 }  // namespace
 
 int runHost(Application& app, const HostConfig& config) {
@@ -135,12 +159,10 @@ int runHost(Application& app, const HostConfig& config) {
     }
     // On every way out: the trace is closed and the driver hints go back to what the environment says.
     struct Leave {
-        bool headless, traced;
+        bool headless, traced, audioHint = false;
         ~Leave() {
-            if (headless) {
-                SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-                SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-            }
+            if (headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            if (headless || audioHint) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
             if (traced) Engine::get().trace().close();
         }
     } leave{headless, !config.trace.empty()};
@@ -151,6 +173,8 @@ int runHost(Application& app, const HostConfig& config) {
         // events and the clipboard; the picture is a software renderer's surface.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        leave.audioHint = skipAlsaWithoutSoundCard();
     }
     Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (SDL_InitSubSystem(subsystems) != 0) {

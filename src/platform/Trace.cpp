@@ -110,12 +110,18 @@ void Trace::event(const std::string& kind, nlohmann::json fields) {
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) e[k] = v;
     if (file_) {
-        // Written by hand so that every line starts with "t" and "ev".
-        std::string line = "{\"t\":" + nlohmann::json(t).dump() + ",\"ev\":" + nlohmann::json(ev).dump();
+        // Written by hand so that every line starts with "t" and "ev"; appended piece by piece into one string.
+        std::string line = "{\"t\":";
+        line += nlohmann::json(t).dump();
+        line += ",\"ev\":";
+        line += nlohmann::json(ev).dump();
         if (fields.is_object())
             for (auto& [k, v] : fields.items()) {
                 if (k == "t" || k == "ev") continue;
-                line += "," + nlohmann::json(k).dump() + ":" + v.dump();
+                line += ',';
+                line += nlohmann::json(k).dump();
+                line += ':';
+                line += v.dump();
             }
         line += "}\n";
         if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) noteWriteFailure();

@@ -59,6 +59,7 @@ build_deps() {
              -o "Dir::Etc::PreferencesParts=$deps/apt/etc/preferences.d"
              -o "Dir::State::Lists=$deps/apt/lists" -o "Dir::Cache=$deps/apt/cache"
              -o "APT::Sandbox::User=$(id -un)")
+  echo "  fetching Debian's sources of SDL2, SDL2_image, SDL2_mixer and tinyxml2 ..."
   "${apt[@]}" update >"$deps/apt/update.log" 2>&1 || { cat "$deps/apt/update.log" >&2; exit 1; }
   (cd "$deps/src" && "${apt[@]}" source --download-only libsdl2 libsdl2-image libsdl2-mixer tinyxml2 \
      >"$deps/apt/source.log" 2>&1) || { cat "$deps/apt/source.log" >&2; exit 1; }
@@ -66,14 +67,27 @@ build_deps() {
 
   local common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF "-DCMAKE_INSTALL_PREFIX=$prefix"
                 "-DCMAKE_PREFIX_PATH=$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -Wno-dev)
+  # Each library's build goes to its log; every 20 s a line says how far it has got (the build's own
+  # percentage), so that the few minutes these take are not silent.
   lib() {  # name, source dir, options...
-    local name=$1 dir=$2
+    local name=$1 dir=$2 log="$deps/work/$1.log" started=$SECONDS ticker
     shift 2
-    echo "  $name"
-    emcmake cmake -S "$dir" -B "$deps/work/build-$name" "${common[@]}" "$@" >"$deps/work/$name.log" 2>&1 &&
-      cmake --build "$deps/work/build-$name" -j"$jobs" >>"$deps/work/$name.log" 2>&1 &&
-      cmake --install "$deps/work/build-$name" >>"$deps/work/$name.log" 2>&1 ||
-      { tail -40 "$deps/work/$name.log" >&2; echo "building $name failed: $deps/work/$name.log" >&2; exit 1; }
+    echo "  $name (log: $log)"
+    : > "$log"
+    ( while sleep 20 && kill -0 $$ 2>/dev/null; do
+        # Configuring tries the compiler a hundred times over (slow with emcc); then the build counts.
+        pct=$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -1 | tr -d '[] ' || true)
+        [ -n "$pct" ] || pct="configuring: $(grep '^-- ' "$log" | tail -1 | cut -c4-60 || true)"
+        echo "  $name: still building after $((SECONDS - started)) s ($pct)"
+      done ) &
+    ticker=$!
+    emcmake cmake -S "$dir" -B "$deps/work/build-$name" "${common[@]}" "$@" >>"$log" 2>&1 &&
+      cmake --build "$deps/work/build-$name" -j"$jobs" >>"$log" 2>&1 &&
+      cmake --install "$deps/work/build-$name" >>"$log" 2>&1 ||
+      { kill "$ticker"; tail -40 "$log" >&2; echo "building $name failed: $log" >&2; exit 1; }
+    kill "$ticker"
+    wait "$ticker" 2>/dev/null || true
+    echo "  $name: built in $((SECONDS - started)) s"
   }
   lib SDL2 "$deps"/work/SDL2-2.* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
   local sdl=(-DSDL2_DIR="$prefix/lib/cmake/SDL2")
@@ -94,18 +108,25 @@ build_deps() {
 [ "$(cat "$deps/stamp" 2>/dev/null)" = "$deps_key" ] || build_deps
 
 # The header-only libraries come from the machine's -dev packages, copied so that no host header directory
-# reaches the WebAssembly compiler.
+# reaches the WebAssembly compiler. They are copied with their own times (and their config files written only
+# when they change), so that the game is not compiled afresh on every run.
 mkdir -p "$prefix/include" "$prefix/lib/cmake/nlohmann_json" "$prefix/lib/cmake/CLI11"
-rm -rf "$prefix/include/nlohmann" "$prefix/include/CLI"
-cp -r /usr/include/nlohmann /usr/include/CLI "$prefix/include/"
+for dir in nlohmann CLI; do
+  if ! diff -rq "/usr/include/$dir" "$prefix/include/$dir" >/dev/null 2>&1; then
+    rm -rf "$prefix/include/$dir"
+    cp -rp "/usr/include/$dir" "$prefix/include/"
+  fi
+done
 for pkg in nlohmann_json:nlohmann_json CLI11:CLI11; do
   name=${pkg%%:*}
-  cat > "$prefix/lib/cmake/$name/${name}Config.cmake" <<CFG
+  config="$prefix/lib/cmake/$name/${name}Config.cmake"
+  cat > "$config.new" <<CFG
 if(NOT TARGET $name::$name)
   add_library($name::$name INTERFACE IMPORTED)
   set_target_properties($name::$name PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
 endif()
 CFG
+  if cmp -s "$config.new" "$config"; then rm "$config.new"; else mv "$config.new" "$config"; fi
 done
 
 # The asset pack: the one given (a native build's pack) or one built natively here.
