@@ -50,6 +50,8 @@ bool EggToast_S2::init() {
 
     stove.build(this, scaleX, scaleY, {.panZoneScale = 4, .panArrivalSound = 2.1f});
 
+    promptStove(stove);
+
     butterPlate = addSprite("Omlet3_plate.png", "butterPlate", design(2581, 698), 10);
     butterPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     butterPlate->setOpacity(254);
@@ -170,6 +172,17 @@ bool EggToast_S2::init() {
 
     stove.startPanEntrance(tapHand.get());
     return true;
+}
+
+StageScene::HintLine EggToast_S2::hintLine(int state) {
+    switch (state) {
+        case 1: return {"z_AddButter.mp3", true};
+        case 2: return {"z_AddBread.mp3"};
+        case 3: return {"Add egg.mp3", true};
+        case 4: return {"Add Pepper.mp3", true};
+        case 5: return {"Add salt.mp3", true};
+        default: return {};
+    }
 }
 
 std::pair<Node*, Node*> EggToast_S2::hintTarget(int state) {
@@ -447,7 +460,9 @@ void EggToast_S2::Spatula2Come() {
     spatulaToast->setScale(1);
     spatula->setPosition(design(2581, 698));
     spatula->setLocalZOrder(6000000);  // above everything while it comes
-    stove.toolCome(spatula.get(), {.to = {473, 523}, .wait = 0.3f, .settle = 0, .sound = 2.0f});
+    stove.toolCome(spatula.get(), {.to = {473, 523}, .wait = 0.3f, .settle = 0, .sound = 2.0f, .ready = [this] {
+                                       promptDrag("z_Serve.mp3", spatula.get(), stove.panZone.get());
+                                   }});
 }
 
 void EggToast_S2::LastPlateCome() { lastPlate->runAction(act::easeBackInOut(act::moveTo(1.0f, design(581, 659)))); }

@@ -122,6 +122,30 @@ void DecorationStage::MainButtonCome() {
         const Category& cat = decoration.categories[c - 1];
         categoryButtons[c]->runAction(act::sequence({act::moveTo(1.0f, design(cat.restX, 242)), act::fadeIn(0)}));
     }
+    // Once the buttons have landed.
+    runAction(act::sequence({act::delay(1.0f), act::callBack([this] { promptCategory(); })}));
+}
+
+void DecorationStage::promptCategory() {
+    if (photoOpen) return;
+    for (int c = 1; c <= categoryCount(); ++c)
+        if (!isChosen(c)) {
+            promptTap("z_TapButton.mp3", categoryButtons[c].get());
+            return;
+        }
+}
+
+void DecorationStage::promptItem() {
+    const int c = currentPanel;
+    if (c < 1 || c > categoryCount() || photoOpen) return;
+    // The first item in sight that is free to take.
+    std::vector<Node*> free;
+    for (int n = 1; n <= kItems; ++n)
+        if (itemButtons[c][n] && videoBadges[c][n] && !videoBadges[c][n]->isVisible())
+            free.push_back(itemButtons[c][n].get());
+    Node* shown = firstInView(free, itemLists[c].get());
+    if (!shown && !free.empty()) shown = free.front();
+    if (shown) promptTap("z_PickOne.mp3", shown);
 }
 
 void DecorationStage::openCategory(int c) {
@@ -170,6 +194,12 @@ void DecorationStage::PlayVocal() {
     if (currentPanel < 1 || currentPanel > categoryCount()) return;
     const std::string& voice = decoration.categories[currentPanel - 1].voice;
     if (!voice.empty()) playEffect(voice);
+    // Once the thumbnails have swung to show that they scroll, the child is asked to pick one.
+    const int shown = currentPanel;
+    endPrompt();
+    tavolette::delayThen(itemPanels[shown].get(), 2.0f, [this, shown] {
+        if (currentPanel == shown) promptItem();
+    });
 }
 
 void DecorationStage::event(ButtonWidget* sender, TouchEventType type) {
@@ -221,6 +251,7 @@ void DecorationStage::applyItem(int c, int n) {
     if (decoration.chosenMark == ChosenMark::Opacity) decorSprites[c]->setOpacity(255);
     if (cat.choice) *cat.choice = n;
 
+    if (!allChosen()) promptCategory();
     if (allChosen() && nextButton->getOpacity() == 254) {
         if (decoration.enableNextOnChoice) nextButton->setOpacity(255);
         runAction(act::sequence({act::delay(0.1f), act::callBack([this] { LevelComplete(); })}));
@@ -241,6 +272,7 @@ void DecorationStage::LevelComplete() {
     cameraFlight = act::sequence({act::moveTo(2.0f, design(705, 760)), opacityTo(cameraButton.get(), 255)});
     nextButton->runAction(nextFlight);
     cameraButton->runAction(cameraFlight);
+    promptNextWhenLanded(2.0f);
 }
 
 void DecorationStage::SetCamera() {
@@ -329,6 +361,7 @@ void DecorationStage::openPhotoCard() {
     nextButton->setOpacity(254);
     SETTINGTOUCH = 0;
     photoOpen = true;
+    endPrompt();
     photoShade->setVisible(true);
     photoCard->runAction(
         act::sequence({act::easeElasticInOut(act::scaleTo(1.0f, 0.9f * scaleX, 0.9f * scaleY), 0.3f),
