@@ -1,6 +1,8 @@
 #include "stages/common/StageScene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "Audio.h"
 #include "app/CommonClass.h"
@@ -93,7 +95,8 @@ void StageScene::addHands() {
 void StageScene::ShowHint() {
     prompt.held = false;
     prompt.quietSince = Engine::get().getTime();
-    if (hintState != promptedHintState) promptHintStep();
+    // The hint loop below is the prompt's hand.
+    if (hintState != promptedHintState) promptHintStep(false);
     if (!hintHand) return;
     auto [source, target] = hintTarget(hintState);
     if (!source || !target) return;
@@ -183,11 +186,12 @@ bool StageScene::voiceSpeaking() const {
     return Engine::get().getTime() - lastVoiceStart < 2.5;
 }
 
-void StageScene::promptHintStep() {
+void StageScene::promptHintStep(bool showHand) {
     const HintLine said = hintLine(hintState);
     auto [source, target] = hintTarget(hintState);
     if (said.line.empty() || !source || !target || !waits(source)) return;
-    startPrompt(Prompt{.line = said.line, .from = source, .to = target, .hintState = hintState}, said.saidByStage);
+    startPrompt(Prompt{.line = said.line, .from = source, .to = target, .hintState = hintState}, said.saidByStage,
+                showHand);
 }
 
 bool StageScene::waits(const Node* node) {
@@ -206,9 +210,18 @@ bool StageScene::onScreen(const Node* node) {
 Node* StageScene::firstInView(const std::vector<Node*>& nodes, const Node* window) {
     if (!window) return nullptr;
     const Rect view = window->getWorldBoundingBox();
-    for (Node* n : nodes)
-        if (n && view.containsPoint(n->getWorldBoundingBox().center())) return n;
-    return nullptr;
+    Node* best = nullptr;
+    float bestOff = 0;
+    for (Node* n : nodes) {
+        if (!n) continue;
+        const Vec2 c = n->getWorldBoundingBox().center();
+        const float off = std::abs(c.x - view.midX()) + std::abs(c.y - view.midY());
+        if (view.containsPoint(c) && (!best || off < bestOff)) {
+            best = n;
+            bestOff = off;
+        }
+    }
+    return best;
 }
 
 void StageScene::promptDrag(const std::string& line, Node* from, Node* to, bool saidAlready,
@@ -222,7 +235,7 @@ void StageScene::promptTap(const std::string& line, Node* what, bool saidAlready
     startPrompt(Prompt{.line = line, .from = what, .handAt = handAt}, saidAlready);
 }
 
-void StageScene::startPrompt(Prompt p, bool saidAlready) {
+void StageScene::startPrompt(Prompt p, bool saidAlready, bool showHand) {
     // A scene on its way out asks nothing more.
     if (isLeaving() || Engine::get().getRunningScene() != this) return;
     const bool wasTap = prompt.active && !prompt.to;
@@ -239,7 +252,7 @@ void StageScene::startPrompt(Prompt p, bool saidAlready) {
     if (wasTap && prompt.to && tapHand && !values.hasTapHand) tapHand->setPosition(kHandParked);
     // A new step's line is said at once: it is what the child needs now, more than the praise for the last.
     if (say) sayLine(prompt.line);
-    showPromptHand();
+    if (showHand) showPromptHand();
 }
 
 void StageScene::endPrompt() {
@@ -249,8 +262,20 @@ void StageScene::endPrompt() {
 
 void StageScene::promptStove(tavolette::StoveKit& stove) {
     stove.onKnobReady = [this, &stove](int opacity) {
-        promptTap(opacity == 253 ? "z_StoveOff.mp3" : "z_StoveOn.mp3", stove.stoveKnob.get(), false,
-                  stove.design(450, 246));
+        const Vec2 at = stove.design(450, 246);
+        // The stove brings the tap hand to its switch itself, the first time a moment after the switch is
+        // ready; the prompt puts it back there when it asks again.
+        bool first = true;
+        auto hand = [this, at, first]() mutable {
+            if (std::exchange(first, false) || !tapHand) return;
+            tapHand->setVisible(true);
+            tapHand->setPosition(at);
+        };
+        startPrompt(Prompt{.line = opacity == 253 ? "z_StoveOff.mp3" : "z_StoveOn.mp3",
+                           .from = stove.stoveKnob.get(),
+                           .handAt = at,
+                           .hand = std::move(hand)},
+                    false);
     };
 }
 

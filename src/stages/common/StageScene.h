@@ -112,11 +112,11 @@ protected:
                    std::optional<eng::Vec2> handAt = std::nullopt);
     // Prompts the current hint state's step (hintLine, hintTarget) when its object waits; ShowHint does this
     // for a hint state it has not prompted yet.
-    void promptHintStep();
+    void promptHintStep(bool showHand = true);
     // Whether a thing waits for the child: shown, on screen, neither busy (254) nor unused (0).
     static bool waits(const eng::Node* node);
     static bool onScreen(const eng::Node* node);
-    // The first of `nodes` whose centre lies in the window of a scrolling list (null when none does).
+    // Of `nodes`, the one nearest the middle of a scrolling list's window (null when none is in it).
     static eng::Node* firstInView(const std::vector<eng::Node*>& nodes, const eng::Node* window);
     // The step is under way: no more prompts for it.
     void endPrompt();
@@ -152,7 +152,7 @@ private:
         int hintState = 0;        // the hint state it was started for (0: started by promptDrag/promptTap)
         double quietSince = 0;    // the last prompt, touch or lifted finger
     };
-    void startPrompt(Prompt p, bool saidAlready);
+    void startPrompt(Prompt p, bool saidAlready, bool showHand = true);
     void showPromptHand();
     void tickPrompt();
     bool promptStillWaits() const;

@@ -138,7 +138,7 @@ void DecorationStage::promptCategory() {
 void DecorationStage::promptItem() {
     const int c = currentPanel;
     if (c < 1 || c > categoryCount() || photoOpen) return;
-    // The first item in sight that is free to take.
+    // An item in sight that is free to take.
     std::vector<Node*> free;
     for (int n = 1; n <= kItems; ++n)
         if (itemButtons[c][n] && videoBadges[c][n] && !videoBadges[c][n]->isVisible())
