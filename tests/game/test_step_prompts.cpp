@@ -214,6 +214,20 @@ TEST(IdlePrompt, ComesBackEvery8sAndAfterATouchWaitsAgain) {
     EXPECT_EQ(saidAt(g, "z_PickFruit.mp3").size(), 3u);
 }
 
+// A finger lifted while input is off (the settings panel's lock-out) is never heard of again: the prompts go on.
+TEST(IdlePrompt, ALiftThatIsLostDoesNotSilenceThem) {
+    Game g(GameOptions{.start = "Juice_S1"});
+    g.run(2.2);
+    g.down(100, 100);
+    g.frames(2);
+    eng::Engine::get().setInputEnabled(false);
+    g.up(100, 100);
+    g.frames(2);
+    eng::Engine::get().setInputEnabled(true);
+    g.run(8.2);
+    EXPECT_EQ(saidAt(g, "z_PickFruit.mp3").size(), 2u);
+}
+
 // Not while the child holds the knife, nor while the cut it started runs, nor over the praise voice.
 TEST(IdlePrompt, QuietWhileCarryingOrCuttingAndNeverOverAVoice) {
     Game g(GameOptions{.start = "Juice_S1"});

@@ -26,7 +26,6 @@ Vec2 positionFor(const Node* node, const Node* into) {
 bool StageScene::initStage() {
     auto listener = TouchListenerOneByOne::create();
     listener->onTouchBegan = [this](Touch* t, Event* e) {
-        fingersDown += 1;
         prompt.quietSince = Engine::get().getTime();
         carry.began(t);
         // A thing picked up for a drag prompt: its hand has shown enough.
@@ -37,11 +36,11 @@ bool StageScene::initStage() {
         return onTouchBegan(t, e);
     };
     listener->onTouchMoved = [this](Touch* t, Event* e) {
+        prompt.quietSince = Engine::get().getTime();
         carry.moved(t);
         onTouchMoved(t, e);
     };
     listener->onTouchEnded = [this](Touch* t, Event* e) {
-        fingersDown = std::max(0, fingersDown - 1);
         prompt.quietSince = Engine::get().getTime();
         carry.ended(t);
         onTouchEnded(t, e);
@@ -52,7 +51,6 @@ bool StageScene::initStage() {
     cancelWatch->onTouchMoved = [](Touch*, Event*) {};
     cancelWatch->onTouchEnded = [](Touch*, Event*) {};
     cancelWatch->onTouchCancelled = [this](Touch* t, Event* e) {
-        fingersDown = std::max(0, fingersDown - 1);
         prompt.quietSince = Engine::get().getTime();
         carry.ended(t);
         if (handCancelledTouches) onTouchEnded(t, e);
@@ -312,21 +310,28 @@ void StageScene::showPromptHand() {
     }
     Node* hand = ensureTapHand();
     Vec2 at;
+    bool mirrored = false;
     if (prompt.handAt) {
         at = *prompt.handAt;
         if (const Node* parent = hand->getParent()) at = parent->convertToNodeSpace(at);
     } else {
-        const Rect box = prompt.from->getWorldBoundingBox();
-        Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-        if (const Node* parent = hand->getParent()) centre = parent->convertToNodeSpace(centre);
+        const Vec2 centre = prompt.from->getWorldBoundingBox().center();
         at = handBeside(centre, {scaleX, scaleY});
+        // Near the right edge (the Next button) the hand comes from the left, mirrored, so it stays in sight.
+        const float halfWidth = hand->getContentSize().width / 2 * scaleX;
+        if (at.x + halfWidth > Engine::get().getVisibleSize().width) {
+            mirrored = true;
+            at.x = centre.x - 64 * scaleX;
+        }
+        if (const Node* parent = hand->getParent()) at = parent->convertToNodeSpace(at);
     }
+    hand->setFlippedX(mirrored);
     hand->setVisible(true);
     hand->setPosition(at);
 }
 
 bool StageScene::promptStillWaits() const {
-    if (!prompt.active || prompt.held || isLeaving() || fingersDown > 0 || carry.carried()) return false;
+    if (!prompt.active || prompt.held || isLeaving() || carry.carried()) return false;
     if (Engine::get().getRunningScene() != this) return false;
     return waits(prompt.from);
 }

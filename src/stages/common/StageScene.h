@@ -101,7 +101,7 @@ protected:
     // the same words), shows its hand, and after 8 s with no touch and no voice speaking says the line and
     // shows the hand again, every 8 s, until the next prompt or endPrompt. It keeps quiet while the
     // thing it points at does not wait (busy at 254, unused, hidden or parked off screen), while
-    // something is carried, while a finger is down and once the scene is being left.
+    // something is carried and once the scene is being left; every touch starts the 8 s over.
     //
     // A drag: the hint hand moves from `from` to `to` (the same loop as ShowHint), or `hand` shows it.
     void promptDrag(const std::string& line, eng::Node* from, eng::Node* to, bool saidAlready = false,
@@ -161,7 +161,6 @@ private:
     Prompt prompt;
     int promptedHintState = 0;
     std::string lastPromptLine;
-    int fingersDown = 0;
     double lastVoiceStart = -1e9;
     bool leavingStage = false;
     bool handCancelledTouches = false;
