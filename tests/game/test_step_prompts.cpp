@@ -85,11 +85,12 @@ std::vector<Action> playWithPrompts(const std::string& dish) {
         StageScene* stage = runningStage();
         if (childActs && stage) {
             a.prompt = stage->promptLine();
+            const std::string heard = stage->promptHeard();
             // The line was said in this scene before now.
             const auto& all = g.allEvents();
             for (auto it = all.rbegin(); it != all.rend(); ++it) {
                 if ((*it)["ev"] == "scene.replace" && (*it)["scene"] == a.scene) break;
-                if ((*it)["ev"] == "sfx.play" && (*it)["file"] == a.prompt && voices.count(a.prompt)) {
+                if ((*it)["ev"] == "sfx.play" && (*it)["file"] == heard && voices.count(heard)) {
                     a.said = true;
                     break;
                 }

@@ -246,6 +246,7 @@ void StageScene::startPrompt(Prompt p, bool saidAlready, bool showHand) {
     // The stage's own line for this step was just said: count it as the voice speaking.
     if (saidAlready) lastVoiceStart = std::max(lastVoiceStart, Engine::get().getTime());
     const bool say = !saidAlready && !sameLine && !p.line.empty();
+    p.heard = p.line;
     prompt = std::move(p);
     if (wasTap && prompt.to && tapHand && !values.hasTapHand) tapHand->setPosition(kHandParked);
     // A new step's line is said at once: it is what the child needs now, more than the praise for the last.
@@ -256,6 +257,7 @@ void StageScene::startPrompt(Prompt p, bool saidAlready, bool showHand) {
 void StageScene::endPrompt() {
     if (prompt.active && !prompt.to && tapHand && !values.hasTapHand) tapHand->setPosition(kHandParked);
     prompt = Prompt{};
+    lastPromptLine.clear();
 }
 
 void StageScene::promptStove(tavolette::StoveKit& stove) {

@@ -45,8 +45,10 @@ public:
 
     // The scene ChangeScene opens (for the registry's check that every stage leads somewhere).
     const std::string& nextSceneName() const { return values.nextScene; }
-    // The step waiting now: its line (empty when none).
+    // The step waiting now: its line (empty when none), and the line the child heard for it when it came
+    // (its own, or the stage's).
     const std::string& promptLine() const { return prompt.line; }
+    const std::string& promptHeard() const { return prompt.heard; }
 
 protected:
     StageScene() = default;
@@ -118,6 +120,8 @@ protected:
     static bool onScreen(const eng::Node* node);
     // Of `nodes`, the one nearest the middle of a scrolling list's window (null when none is in it).
     static eng::Node* firstInView(const std::vector<eng::Node*>& nodes, const eng::Node* window);
+    // The stage said this other line for the step when it came (its own line comes when idle).
+    void promptHeardAs(const std::string& file) { prompt.heard = file; }
     // The step is under way: no more prompts for it.
     void endPrompt();
     // The stove's switch prompts "Turn on the stove!" and "Turn off the stove!" when it becomes ready.
@@ -145,6 +149,7 @@ private:
         bool active = false;
         bool held = false;        // something is being carried
         std::string line;
+        std::string heard;
         eng::Node* from = nullptr;
         eng::Node* to = nullptr;  // null for a tap
         std::optional<eng::Vec2> handAt;

@@ -122,15 +122,16 @@ void DecorationStage::MainButtonCome() {
         const Category& cat = decoration.categories[c - 1];
         categoryButtons[c]->runAction(act::sequence({act::moveTo(1.0f, design(cat.restX, 242)), act::fadeIn(0)}));
     }
-    // Once the buttons have landed.
-    runAction(act::sequence({act::delay(1.0f), act::callBack([this] { promptCategory(); })}));
+    // Once the buttons have landed; "It's decoration time!" is the first category's line.
+    runAction(act::sequence({act::delay(1.0f), act::callBack([this] { promptCategory(true); })}));
 }
 
-void DecorationStage::promptCategory() {
+void DecorationStage::promptCategory(bool announced) {
     if (photoOpen) return;
     for (int c = 1; c <= categoryCount(); ++c)
         if (!isChosen(c)) {
-            promptTap("z_TapButton.mp3", categoryButtons[c].get());
+            promptTap("z_TapButton.mp3", categoryButtons[c].get(), announced);
+            if (announced) promptHeardAs("z_Decorationtime.mp3");
             return;
         }
 }
@@ -362,6 +363,11 @@ void DecorationStage::openPhotoCard() {
     SETTINGTOUCH = 0;
     photoOpen = true;
     endPrompt();
+    // Once the card has opened, its Next is the way on; the hand stands above the card.
+    tavolette::delayThen(photoShade.get(), 1.2f, [this] {
+        promptTap("z_TapNext.mp3", photoNextButton.get());
+        if (tapHand) tapHand->setLocalZOrder(photoCard->getLocalZOrder() + 1);
+    });
     photoShade->setVisible(true);
     photoCard->runAction(
         act::sequence({act::easeElasticInOut(act::scaleTo(1.0f, 0.9f * scaleX, 0.9f * scaleY), 0.3f),

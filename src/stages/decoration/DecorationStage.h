@@ -95,7 +95,7 @@ protected:
     virtual void onCameraOpening() {}
 
     // The child is asked to open the first category that has no item yet, or to pick an item in the open one.
-    void promptCategory();
+    void promptCategory(bool announced = false);
     void promptItem();
 
     void addPhotoDecorCopies();
