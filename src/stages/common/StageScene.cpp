@@ -123,6 +123,7 @@ void StageScene::MoveHandIndication(Vec2 from, Vec2 to) {
 void StageScene::ToolCompleteParticle() {
     tavolette::playEffect("particle.mp3");
     sayLine(eng::format("Appri_%d.mp3", Engine::get().randomInt(1, 6)));
+    lastPraiseStart = Engine::get().getTime();
     // Each step gets its own burst; the earlier ones play out where they are.
     toolParticle = named(ParticleEffect::create("ToolCompleteParticle.plist"), "toolParticle");
     toolParticle->setScale(scaleX, scaleY);
@@ -249,8 +250,10 @@ void StageScene::startPrompt(Prompt p, bool saidAlready, bool showHand) {
     p.heard = p.line;
     prompt = std::move(p);
     if (wasTap && prompt.to && tapHand && !values.hasTapHand) tapHand->setPosition(kHandParked);
-    // A new step's line is said at once: it is what the child needs now, more than the praise for the last.
-    if (say) sayLine(prompt.line);
+    // A new step's line is said at once, but lets the praise for the last step have its second.
+    const double now = Engine::get().getTime();
+    if (say && now - lastPraiseStart < kPraiseLength) prompt.sayAt = lastPraiseStart + kPraiseLength;
+    else if (say) sayLine(prompt.line);
     if (showHand) showPromptHand();
 }
 
@@ -341,6 +344,13 @@ bool StageScene::promptStillWaits() const {
 void StageScene::tickPrompt() {
     if (!promptStillWaits()) return;
     const double now = Engine::get().getTime();
+    if (prompt.sayAt > 0) {
+        if (now < prompt.sayAt) return;
+        prompt.sayAt = 0;
+        prompt.quietSince = now;
+        sayLine(prompt.line);
+        return;
+    }
     if (now - prompt.quietSince < kIdlePrompt || voiceSpeaking()) return;
     prompt.quietSince = now;
     sayLine(prompt.line);

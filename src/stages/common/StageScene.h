@@ -150,6 +150,7 @@ private:
         bool held = false;        // something is being carried
         std::string line;
         std::string heard;
+        double sayAt = 0;         // > 0: the line waits for the praise to finish
         eng::Node* from = nullptr;
         eng::Node* to = nullptr;  // null for a tap
         std::optional<eng::Vec2> handAt;
@@ -167,6 +168,10 @@ private:
     int promptedHintState = 0;
     std::string lastPromptLine;
     double lastVoiceStart = -1e9;
+    double lastPraiseStart = -1e9;
+    // How long a new step's line lets the praise run before it: the short praise voices are over by then, a
+    // longer one gives way.
+    static constexpr double kPraiseLength = 1.0;
     bool leavingStage = false;
     bool handCancelledTouches = false;
 };

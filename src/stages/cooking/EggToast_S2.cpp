@@ -220,7 +220,7 @@ void EggToast_S2::PlateCome() {
         act::easeBackInOut(act::moveTo(1.0f, design(581, 659))),
         act::callBack([this] {
             butterPlate->setOpacity(255);
-            playEffect("z_AddButter.mp3");
+            sayLine("z_AddButter.mp3");
             ShowHint();
         }),
     }));
@@ -335,7 +335,7 @@ void EggToast_S2::EggPlateCome() {
         }),
     }));
     delayThen(eggPlate.get(), 2.8f, [] { playEffect("pick_up_item.mp3"); });
-    delayThen(eggPlate.get(), 2.9f, [] { playEffect("Add egg.mp3"); });
+    delayThen(eggPlate.get(), 2.9f, [this] { sayLine("Add egg.mp3"); });
     if (toastsServed > 0) plateEggLeft->setOpacity(255);
 }
 
@@ -402,7 +402,7 @@ void EggToast_S2::BreadFry() {
 void EggToast_S2::ShakerCome(Node* shaker, const std::string& voice) {
     stove.toolCome(shaker, {.to = {593, 706}, .wait = 1.2f, .settle = 0, .sound = 2.9f, .ready = [this, voice] {
                                 ShowHint();
-                                playEffect(voice);
+                                sayLine(voice);
                             }});
 }
 

@@ -110,7 +110,7 @@ void Juice_S2::BowlCome() {
         act::moveTo(1.0f, design(592, 675)),
         act::callBack([this] {
             bowl->setOpacity(255);
-            playEffect("z_AddFrute.mp3");
+            sayLine("z_AddFrute.mp3");
             ShowHint();
         }),
     }));
@@ -124,7 +124,7 @@ void Juice_S2::WaterJugCome() {
         act::moveTo(1.0f, design(570, 735)),
         act::callBack([this] {
             waterJug->setOpacity(255);
-            playEffect("z_AddWater.mp3");
+            sayLine("z_AddWater.mp3");
             ShowHint();
         }),
     }));

@@ -130,7 +130,7 @@ void Omlet_S2::PourOil() {
 void Omlet_S2::BowlCome() {
     hintState = 2;
     stove.toolCome(eggBowl.get(), {.to = {581, 698}, .ready = [this] {
-                                       playEffect(kPourVoice);
+                                       sayLine(kPourVoice);
                                        ShowHint();
                                    }});
 }

@@ -27,7 +27,7 @@ bool DecorationStage::init() {
 
     if (decoration.enterOnStart)
         background->runAction(
-            act::sequence({act::delay(1.0f), act::callBack([] { playEffect("z_Decorationtime.mp3"); })}));
+            act::sequence({act::delay(1.0f), act::callBack([this] { sayLine("z_Decorationtime.mp3"); })}));
 
     buildScenery();
 
@@ -117,7 +117,7 @@ void DecorationStage::SetPanel() {
 void DecorationStage::MainButtonCome() {
     if (decoration.announceDelayInButtonsCome >= 0)
         background->runAction(act::sequence({act::delay(decoration.announceDelayInButtonsCome),
-                                             act::callBack([] { playEffect("z_Decorationtime.mp3"); })}));
+                                             act::callBack([this] { sayLine("z_Decorationtime.mp3"); })}));
     for (int c = 1; c <= categoryCount(); ++c) {
         const Category& cat = decoration.categories[c - 1];
         categoryButtons[c]->runAction(act::sequence({act::moveTo(1.0f, design(cat.restX, 242)), act::fadeIn(0)}));
@@ -194,7 +194,7 @@ void DecorationStage::PlayVocal() {
     tavolette::stopAllEffects();
     if (currentPanel < 1 || currentPanel > categoryCount()) return;
     const std::string& voice = decoration.categories[currentPanel - 1].voice;
-    if (!voice.empty()) playEffect(voice);
+    if (!voice.empty()) sayLine(voice);
     // Once the thumbnails have swung to show that they scroll, the child is asked to pick one.
     const int shown = currentPanel;
     endPrompt();
