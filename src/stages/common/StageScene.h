@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Action.h"
 #include "Engine.h"
@@ -18,6 +20,9 @@
 #include "stages/common/Carry.h"
 
 class SettingPanel;
+namespace tavolette {
+class StoveKit;
+}
 
 class StageScene : public tavolette::Screen {
 public:
@@ -40,6 +45,10 @@ public:
 
     // The scene ChangeScene opens (for the registry's check that every stage leads somewhere).
     const std::string& nextSceneName() const { return values.nextScene; }
+    // The step waiting now: its line (empty when none), and the line the child heard for it when it came
+    // (its own, or the stage's).
+    const std::string& promptLine() const { return prompt.line; }
+    const std::string& promptHeard() const { return prompt.heard; }
 
 protected:
     StageScene() = default;
@@ -79,6 +88,8 @@ protected:
     void ToolCompleteParticle();
     // Cooking stages' end: sounds, "LevelCompletionParticle.plist", the Next button flies to design (705, 860).
     virtual void LevelComplete();
+    // After the Next button's flight of `flight` s, "Tap Next!" and a tap hand beside it.
+    void promptNextWhenLanded(float flight);
     // The ad the table names, then the next scene behind a 1.0 s fade. Runs once: a second call (a double
     // tap whose bounces both finish) changes nothing.
     virtual void ChangeScene();
@@ -87,12 +98,80 @@ protected:
     // Whether ChangeScene has run.
     bool isLeaving() const { return leavingStage; }
 
+    // Step prompts: the step that now waits for the child, its spoken line and the hand that shows it. A
+    // prompt says its line when it starts (unless the stage has just said it itself, or the step before had
+    // the same words), shows its hand, and after 8 s with no touch and no voice speaking says the line and
+    // shows the hand again, every 8 s, until the next prompt or endPrompt. It keeps quiet while the
+    // thing it points at does not wait (busy at 254, unused, hidden or parked off screen), while
+    // something is carried and once the scene is being left; every touch starts the 8 s over.
+    //
+    // A drag: the hint hand moves from `from` to `to` (the same loop as ShowHint), or `hand` shows it.
+    void promptDrag(const std::string& line, eng::Node* from, eng::Node* to, bool saidAlready = false,
+                    std::function<void()> hand = nullptr);
+    // A tap: the tap hand (made when the stage has none) stands beside `what`, its fingertip on it, or at
+    // `handAt` (the hand's place, in the scene) when given.
+    void promptTap(const std::string& line, eng::Node* what, bool saidAlready = false,
+                   std::optional<eng::Vec2> handAt = std::nullopt);
+    // Prompts the current hint state's step (hintLine, hintTarget) when its object waits; ShowHint does this
+    // for a hint state it has not prompted yet.
+    void promptHintStep(bool showHand = true);
+    // Whether a thing waits for the child: shown, on screen, neither busy (254) nor unused (0).
+    static bool waits(const eng::Node* node);
+    static bool onScreen(const eng::Node* node);
+    // Of `nodes`, the one nearest the middle of a scrolling list's window (null when none is in it).
+    static eng::Node* firstInView(const std::vector<eng::Node*>& nodes, const eng::Node* window);
+    // The stage said this other line for the step when it came (its own line comes when idle).
+    void promptHeardAs(const std::string& file) { prompt.heard = file; }
+    // The step is under way: no more prompts for it.
+    void endPrompt();
+    // The stove's switch prompts "Turn on the stove!" and "Turn off the stove!" when it becomes ready.
+    void promptStove(tavolette::StoveKit& stove);
+    // The line a hint state's step says (see ShowHint), and whether the stage already says it itself when
+    // the step comes. A state without a line prompts nothing.
+    struct HintLine {
+        std::string line;
+        bool saidByStage = false;
+    };
+    virtual HintLine hintLine(int state) { return {}; }
+    // Plays a spoken line and notes when it started (for voiceSpeaking).
+    void sayLine(const std::string& file);
+    // Whether a voice is still speaking.
+    bool voiceSpeaking() const;
+    static constexpr double kIdlePrompt = 8.0;   // seconds without a touch before a step is prompted again
+
     eng::SpritePtr background, nextButton, hintHand, tapHand;
     std::shared_ptr<eng::ParticleEffect> toolParticle, levelParticle;
     std::shared_ptr<SettingPanel> settingPanel;
     int hintState = 0;
 
 private:
+    struct Prompt {
+        bool active = false;
+        bool held = false;        // something is being carried
+        std::string line;
+        std::string heard;
+        double sayAt = 0;         // > 0: the line waits for the praise to finish
+        eng::Node* from = nullptr;
+        eng::Node* to = nullptr;  // null for a tap
+        std::optional<eng::Vec2> handAt;
+        std::function<void()> hand;  // the stage's own way of showing the gesture
+        int hintState = 0;        // the hint state it was started for (0: started by promptDrag/promptTap)
+        double quietSince = 0;    // the last prompt, touch or lifted finger
+    };
+    void startPrompt(Prompt p, bool saidAlready, bool showHand = true);
+    void showPromptHand();
+    void tickPrompt();
+    bool promptStillWaits() const;
+    eng::Node* ensureTapHand();
+
+    Prompt prompt;
+    int promptedHintState = 0;
+    std::string lastPromptLine;
+    double lastVoiceStart = -1e9;
+    double lastPraiseStart = -1e9;
+    // How long a new step's line lets the praise run before it: the short praise voices are over by then, a
+    // longer one gives way.
+    static constexpr double kPraiseLength = 1.0;
     bool leavingStage = false;
     bool handCancelledTouches = false;
 };

@@ -74,7 +74,9 @@ void StoveKit::startPanEntrance(Node* tapHand) {
     std::vector<ActionPtr> back{act::delay(0.6f), act::easeBackInOut(act::moveTo(2.0f, landed))};
     if (values.knobReadyDelay > 0) back.push_back(act::delay(values.knobReadyDelay));
     back.push_back(act::callBack([this] {
-        if (!on) stoveKnob->setOpacity(255);
+        if (on) return;
+        stoveKnob->setOpacity(255);
+        if (onKnobReady) onKnobReady(255);
     }));
     panBack->runAction(act::sequence(std::move(back)));
     panFront->runAction(act::sequence({act::delay(0.6f), act::easeBackInOut(act::moveTo(2.0f, landed))}));
@@ -104,6 +106,7 @@ void StoveKit::switchOn(Node* tapHand) {
 void StoveKit::allowSwitchOff(Node* tapHand) {
     if (tapHand) tapHand->setPosition(design(450, 246));
     stoveKnob->setOpacity(253);
+    if (onKnobReady) onKnobReady(253);
 }
 
 void StoveKit::switchOff(Node* tapHand) {

@@ -96,6 +96,9 @@ public:
     // The serving plate to design (581, 659) in 1 s; "pick_up_item.mp3" after 0.7 s.
     void plateCome();
 
+    // Told when the switch becomes ready to tap: 255 (turn on) or 253 (turn off).
+    std::function<void(int opacity)> onKnobReady;
+
     eng::Vec2 design(float x, float y) const { return {x * sx, y * sy}; }
 
     eng::SpritePtr stoveWire, stove, stoveKnob, stoveGlow, stoveTop, panZone, panBack, panFront;

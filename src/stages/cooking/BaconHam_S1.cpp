@@ -89,6 +89,8 @@ bool BaconHam_S1::init() {
     if (!initStage()) return false;
 
     stove.build(this, scaleX, scaleY, {.panZoneScale = 5, .panArrivalSound = 2.1f, .tapHandAtKnob = 2.7f});
+
+    promptStove(stove);
     stove.addOil(12);
 
     // The raw strips wait on a plate at the left; the one under the finger is a stand-in.
@@ -203,6 +205,15 @@ bool BaconHam_S1::init() {
     return true;
 }
 
+StageScene::HintLine BaconHam_S1::hintLine(int state) {
+    switch (state) {
+        case 1: return {"Add oil to pan.mp3", true};
+        case 2: return {"z_AddBacon.mp3"};
+        case 3: return {"z_AddHam.mp3"};
+        default: return {};
+    }
+}
+
 std::pair<Node*, Node*> BaconHam_S1::hintTarget(int state) {
     switch (state) {
         case 1: return {stove.oilBottle.get(), stove.panZone.get()};
@@ -299,7 +310,10 @@ void BaconHam_S1::SpatulaCome() {
         act::moveTo(0.2f, design(438, 528)),
         act::callBack([] { playEffect("pick_up_item.mp3"); }),
         act::delay(0.2f),
-        act::callBack([this] { flipTongs->setOpacity(255); }),
+        act::callBack([this] {
+            flipTongs->setOpacity(255);
+            promptDrag("z_Flip.mp3", flipTongs.get(), stove.panZone.get());
+        }),
     }));
 }
 
@@ -360,7 +374,8 @@ void BaconHam_S1::CheckCompletion1() {
 
 void BaconHam_S1::Spatula2Come() {
     stove.toolCome(serveTongs.get(),
-                   {.to = {438, 528}, .wait = 0.3f, .move = 0.2f, .ease = false, .settle = 0.2f, .sound = 1.8f});
+                   {.to = {438, 528}, .wait = 0.3f, .move = 0.2f, .ease = false, .settle = 0.2f, .sound = 1.8f,
+                    .ready = [this] { promptDrag("z_Serve.mp3", serveTongs.get(), stove.panZone.get()); }});
 }
 
 void BaconHam_S1::PlateCome() { stove.plateCome(); }
@@ -470,7 +485,10 @@ void BaconHam_S1::Spatula3Come() {
     flipTongs->runAction(act::sequence({
         act::delay(0.3f),
         act::moveTo(2.0f, design(438, 508)),
-        act::callBack([this] { flipTongs->setOpacity(253); }),
+        act::callBack([this] {
+            flipTongs->setOpacity(253);
+            promptDrag("z_Flip.mp3", flipTongs.get(), stove.panZone.get());
+        }),
         act::delay(0.2f),
     }));
     delayThen(flipTongs.get(), 1.8f, [] { playEffect("pick_up_item.mp3"); });
@@ -526,7 +544,10 @@ void BaconHam_S1::Spatula4Come() {
     serveTongs->runAction(act::sequence({
         act::delay(0.3f),
         act::moveTo(2.0f, design(438, 508)),
-        act::callBack([this] { serveTongs->setOpacity(253); }),
+        act::callBack([this] {
+            serveTongs->setOpacity(253);
+            promptDrag("z_Serve.mp3", serveTongs.get(), stove.panZone.get());
+        }),
         act::delay(0.2f),
     }));
     delayThen(serveTongs.get(), 1.8f, [] { playEffect("pick_up_item.mp3"); });
@@ -575,5 +596,8 @@ void BaconHam_S1::CheckHamCompletion1() {
         stove.panBack->runAction(act::callBack([this] { stove.allowSwitchOff(tapHand.get()); }));
         return;
     }
-    delayThen(hamPlate.get(), 0.1f, [this] { hamPlate->setOpacity(255); });
+    delayThen(hamPlate.get(), 0.1f, [this] {
+        hamPlate->setOpacity(255);
+        promptHintStep();
+    });
 }

@@ -50,6 +50,7 @@ public:
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
+    HintLine hintLine(int state) override;
 
 private:
     // Strips and slices by their number, 1 to 3.

@@ -95,6 +95,15 @@ bool EggToast_S1::init() {
     return true;
 }
 
+StageScene::HintLine EggToast_S1::hintLine(int state) {
+    switch (state) {
+        case 1: return {"z_TakeBread.mp3"};
+        case 2: return {"z_CutBread.mp3"};
+        case 3: return {"z_Serve.mp3"};
+        default: return {};
+    }
+}
+
 std::pair<Node*, Node*> EggToast_S1::hintTarget(int state) {
     switch (state) {
         case 1: return {breadPlate.get(), workBread.get()};
@@ -162,6 +171,8 @@ void EggToast_S1::CutBread() {
 
 void EggToast_S1::ReadyPlateCome() {
     hintState = 3;
+    // The second time the plate is already there: the step is asked for at once.
+    if (onScreen(readyPlate.get())) promptHintStep();
     readyPlate->runAction(
         act::sequence({act::delay(0.6f), act::easeBackInOut(act::moveTo(2.0f, design(517, 650)))}));
     delayThen(readyPlate.get(), 2.3f, [this] {

@@ -24,6 +24,7 @@ public:
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
+    HintLine hintLine(int state) override;
 
 private:
     // A slice carried off the plate touched the work place.

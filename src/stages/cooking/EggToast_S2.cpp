@@ -54,6 +54,8 @@ bool EggToast_S2::init() {
 
     stove.build(this, scaleX, scaleY, {.panZoneScale = 4, .panArrivalSound = 2.1f});
 
+    promptStove(stove);
+
     butterPlate = addSprite("Omlet3_plate.png", "butterPlate", design(2581, 698), 10);
     butterPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     butterPlate->setOpacity(254);
@@ -176,6 +178,17 @@ bool EggToast_S2::init() {
     return true;
 }
 
+StageScene::HintLine EggToast_S2::hintLine(int state) {
+    switch (state) {
+        case 1: return {"z_AddButter.mp3", true};
+        case 2: return {"z_AddBread.mp3"};
+        case 3: return {"Add egg.mp3", true};
+        case 4: return {"Add Pepper.mp3", true};
+        case 5: return {"Add salt.mp3", true};
+        default: return {};
+    }
+}
+
 std::pair<Node*, Node*> EggToast_S2::hintTarget(int state) {
     Node* pan = stove.panZone.get();
     switch (state) {
@@ -211,7 +224,7 @@ void EggToast_S2::PlateCome() {
         act::easeBackInOut(act::moveTo(1.0f, design(581, 659))),
         act::callBack([this] {
             butterPlate->setOpacity(255);
-            playEffect("z_AddButter.mp3");
+            sayLine("z_AddButter.mp3");
             ShowHint();
         }),
     }));
@@ -326,7 +339,7 @@ void EggToast_S2::EggPlateCome() {
         }),
     }));
     delayThen(eggPlate.get(), 2.8f, [] { playEffect("pick_up_item.mp3"); });
-    delayThen(eggPlate.get(), 2.9f, [] { playEffect("Add egg.mp3"); });
+    delayThen(eggPlate.get(), 2.9f, [this] { sayLine("Add egg.mp3"); });
     if (toastsServed > 0) plateEggLeft->setOpacity(255);
 }
 
@@ -393,7 +406,7 @@ void EggToast_S2::BreadFry() {
 void EggToast_S2::ShakerCome(Node* shaker, const std::string& voice) {
     stove.toolCome(shaker, {.to = {593, 706}, .wait = 1.2f, .settle = 0, .sound = 2.9f, .ready = [this, voice] {
                                 ShowHint();
-                                playEffect(voice);
+                                sayLine(voice);
                             }});
 }
 
@@ -449,7 +462,9 @@ void EggToast_S2::Spatula2Come() {
     spatulaToast->setScale(1);
     spatula->setPosition(design(2581, 698));
     spatula->setLocalZOrder(6000000);  // above everything while it comes
-    stove.toolCome(spatula.get(), {.to = {473, 523}, .wait = 0.3f, .settle = 0, .sound = 2.0f});
+    stove.toolCome(spatula.get(), {.to = {473, 523}, .wait = 0.3f, .settle = 0, .sound = 2.0f, .ready = [this] {
+                                       promptDrag("z_Serve.mp3", spatula.get(), stove.panZone.get());
+                                   }});
 }
 
 void EggToast_S2::LastPlateCome() { lastPlate->runAction(act::easeBackInOut(act::moveTo(1.0f, design(581, 659)))); }

@@ -105,6 +105,13 @@ bool Juice_S1::init() {
 
     addNextButton();
     addHands();
+    // Once the list has swung to show that it scrolls, the child is asked to pick.
+    delayThen(this, 2.0f, [this] {
+        std::vector<Node*> fruits;
+        for (auto& b : fruitButtons) fruits.push_back(b.get());
+        Node* shown = firstInView(fruits, fruitList.get());
+        promptTap("z_PickFruit.mp3", shown ? shown : fruits[0]);
+    });
     return true;
 }
 
@@ -130,6 +137,7 @@ void Juice_S1::event(ButtonWidget* sender, TouchEventType type) {
         if (fruitButtons[i].get() == sender) n = i + 1;
     if (n == 0) return;
 
+    endPrompt();
     ToolCompleteParticle();
     playEffect("tap.mp3");
     playEffect("pick_up_tool.mp3");
@@ -155,6 +163,11 @@ void Juice_S1::event(ButtonWidget* sender, TouchEventType type) {
         }),
     }));
     background->runAction(act::sequence({act::delay(2.7f), act::callBack([] { playEffect("pick_up_item.mp3"); })}));
+}
+
+StageScene::HintLine Juice_S1::hintLine(int state) {
+    if (state == 1) return {"z_CutFruit.mp3"};
+    return {};
 }
 
 std::pair<Node*, Node*> Juice_S1::hintTarget(int state) {
@@ -227,6 +240,7 @@ ActionPtr Juice_S1::SlicedCut() {
         act::callBack([this, fruit, step] {
             showPieces(fruit, step.afterShow, step.afterHide);
             knife->setOpacity(255);
+            promptHintStep();
         }),
     });
 }
@@ -321,7 +335,10 @@ void Juice_S1::CheckCounter() {
     }
     knife->runAction(act::sequence({
         act::moveTo(0.5f, design(kKnifeRestX, kKnifeRestY)),
-        act::callBack([this] { knife->setOpacity(255); }),
+        act::callBack([this] {
+            knife->setOpacity(255);
+            promptHintStep();
+        }),
     }));
     wholeFruit[n - 1]->runAction(act::moveTo(0.5f, design(337, 384)));
 }

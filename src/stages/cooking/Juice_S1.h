@@ -28,6 +28,7 @@ public:
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
+    HintLine hintLine(int state) override;
 
 private:
     // Cut pieces by the number in their image name.

@@ -79,6 +79,15 @@ bool Juice_S2::init() {
     return true;
 }
 
+StageScene::HintLine Juice_S2::hintLine(int state) {
+    switch (state) {
+        case 1: return {"z_AddFrute.mp3", true};
+        case 2: return {"z_AddWater.mp3", true};
+        case 3: return {"z_JugOnMixer.mp3"};
+        default: return {};
+    }
+}
+
 std::pair<Node*, Node*> Juice_S2::hintTarget(int state) {
     switch (state) {
         case 1: return {bowl.get(), jug.get()};
@@ -100,7 +109,7 @@ void Juice_S2::BowlCome() {
         act::moveTo(1.0f, design(592, 675)),
         act::callBack([this] {
             bowl->setOpacity(255);
-            playEffect("z_AddFrute.mp3");
+            sayLine("z_AddFrute.mp3");
             ShowHint();
         }),
     }));
@@ -114,7 +123,7 @@ void Juice_S2::WaterJugCome() {
         act::moveTo(1.0f, design(570, 735)),
         act::callBack([this] {
             waterJug->setOpacity(255);
-            playEffect("z_AddWater.mp3");
+            sayLine("z_AddWater.mp3");
             ShowHint();
         }),
     }));
@@ -175,7 +184,10 @@ void Juice_S2::PourWater() {
             jugLid->setVisible(true);
             jugLid->runAction(act::sequence({
                 act::moveTo(0.5f, {110, 136}),
-                act::callBack([this] { jug->setOpacity(255); }),
+                act::callBack([this] {
+                    jug->setOpacity(255);
+                    promptHintStep();
+                }),
             }));
             ShowHint();
         }),
@@ -190,6 +202,7 @@ void Juice_S2::SetJugOnMixer() {
         act::callBack([this] {
             tapHand->setPosition(design(303, 276));
             mixerButton->setOpacity(255);
+            promptTap("z_MixerOn.mp3", mixerButton.get(), false, design(303, 276));
         }),
     }));
 }
@@ -211,6 +224,7 @@ void Juice_S2::StartBlending() {
         act::callBack([this] {
             mixerButton->setOpacity(253);
             tapHand->setPosition(design(303, 276));
+            promptTap("z_MixerOff.mp3", mixerButton.get(), false, design(303, 276));
         }),
     }));
 }

@@ -155,6 +155,12 @@ bool Omlet_S1::init() {
     return true;
 }
 
+StageScene::HintLine Omlet_S1::hintLine(int state) {
+    static const char* const lines[] = {"Add egg.mp3", "Add Pepper.mp3", "Add salt.mp3", "Mix well.mp3"};
+    if (state < 1 || state > 4) return {};
+    return {lines[state - 1], true};
+}
+
 std::pair<Node*, Node*> Omlet_S1::hintTarget(int state) {
     Node* items[] = {eggPlate.get(), pepperShaker.get(), saltShaker.get(), stirrer.get()};
     if (state < 1 || state > 4) return {nullptr, nullptr};

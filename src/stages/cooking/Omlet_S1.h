@@ -33,6 +33,7 @@ public:
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
+    HintLine hintLine(int state) override;
 
 private:
     eng::Vec2 d(float x, float y) const { return design(x, y); }

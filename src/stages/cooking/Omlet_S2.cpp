@@ -38,6 +38,8 @@ bool Omlet_S2::init() {
     if (!initStage()) return false;
 
     stove.build(this, scaleX, scaleY, {.panZoneScale = 4, .knobReadyDelay = 0.2f});
+
+    promptStove(stove);
     stove.addOil(10);
 
     eggBowl = addSprite("Omlet1_bowl_back.png", "eggBowl", design(2581, 698), 20);
@@ -84,6 +86,16 @@ bool Omlet_S2::init() {
     return true;
 }
 
+StageScene::HintLine Omlet_S2::hintLine(int state) {
+    switch (state) {
+        case 1: return {"Add oil to pan.mp3", true};
+        case 2: return {kPourVoice, true};
+        case 3: return {"z_Flip.mp3"};
+        case 4: return {"z_Serve.mp3"};
+        default: return {};
+    }
+}
+
 std::pair<Node*, Node*> Omlet_S2::hintTarget(int state) {
     switch (state) {
         case 1: return {stove.oilBottle.get(), stove.panZone.get()};
@@ -118,7 +130,7 @@ void Omlet_S2::PourOil() {
 void Omlet_S2::BowlCome() {
     hintState = 2;
     stove.toolCome(eggBowl.get(), {.to = {581, 698}, .ready = [this] {
-                                       playEffect(kPourVoice);
+                                       sayLine(kPourVoice);
                                        ShowHint();
                                    }});
 }

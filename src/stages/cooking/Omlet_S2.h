@@ -26,6 +26,7 @@ public:
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
+    HintLine hintLine(int state) override;
 
 private:
     void StoveOn();

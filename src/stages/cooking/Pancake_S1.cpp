@@ -173,6 +173,13 @@ bool Pancake_S1::init() {
     return true;
 }
 
+StageScene::HintLine Pancake_S1::hintLine(int state) {
+    static const char* const lines[] = {"Add Flour.mp3", "Add Milk.mp3", "Add Baking Powder.mp3", "Add Suger.mp3",
+                                        "Add egg.mp3",   "Add salt.mp3", "Mix well.mp3"};
+    if (state < 1 || state > 7) return {};
+    return {lines[state - 1], true};
+}
+
 std::pair<Node*, Node*> Pancake_S1::hintTarget(int state) {
     Node* items[] = {flourPacket.get(), milkPacket.get(), powderPacket.get(), sugarPlate.get(),
                      eggPlate.get(),    saltShaker.get(), stirrer.get()};

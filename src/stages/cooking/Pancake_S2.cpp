@@ -20,6 +20,7 @@ ActionPtr image(Sprite* sprite, const char* file) {
     return act::callBack([sprite, file] { sprite->setTexture(file); });
 }
 const Vec2 kParked{10000, 10000};
+const char* const kPourVoice = "Pour\u00A0batter\u00A0into the\u00A0pan.mp3";
 }  // namespace
 
 Pancake_S2::Pancake_S2()
@@ -39,6 +40,8 @@ bool Pancake_S2::init() {
     if (!initStage()) return false;
 
     stove.build(this, scaleX, scaleY, {.panZoneScale = 5});
+
+    promptStove(stove);
     stove.addOil(12);
 
     batterBowl = addSprite("Omlet1_bowl_back.png", "batterBowl", design(-1170, 698), 20);
@@ -102,6 +105,11 @@ bool Pancake_S2::init() {
     return true;
 }
 
+StageScene::HintLine Pancake_S2::hintLine(int state) {
+    if (state == 1) return {"Add oil to pan.mp3", true};
+    return {};
+}
+
 std::pair<Node*, Node*> Pancake_S2::hintTarget(int state) {
     if (state == 1) return {stove.oilBottle.get(), stove.panZone.get()};
     return {nullptr, nullptr};
@@ -145,7 +153,10 @@ void Pancake_S2::SpoonCome() {
         act::easeBackInOut(act::moveTo(1.0f, design(226, 765))),
         act::callBack([this] { tapHand->setPosition(design(316, 772)); }),
         act::delay(0.2f),
-        act::callBack([this] { batterSpoon->setOpacity(255); }),
+        act::callBack([this] {
+            batterSpoon->setOpacity(255);
+            promptTap("z_TapSpoon.mp3", batterSpoon.get(), false, design(316, 772));
+        }),
     }));
     delayThen(batterSpoon.get(), 0.7f, [] { playEffect("pick_up_item.mp3"); });
 }
@@ -165,6 +176,7 @@ void Pancake_S2::ScoopBatter() {
         act::callBack([this] {
             MoveHandIndication(design(316, 772), design(380, 447));
             batterSpoon->setOpacity(253);
+            promptBatter();
         }),
     }));
     // The batter in the bowl shrinks a tenth and sinks 10 units with every scoop.
@@ -173,6 +185,14 @@ void Pancake_S2::ScoopBatter() {
         act::delay(0.4f),
         act::spawn({act::scaleTo(0.7f, left), act::moveBy(0.7f, {0, -10})}),
     }));
+}
+
+void Pancake_S2::promptBatter() {
+    promptDrag(kPourVoice, batterSpoon.get(), stove.panZone.get(), false,
+               [this] {
+                   MoveHandIndication(design(316, 772), design(380, 447));
+                   hintHand->setVisible(true);
+               });
 }
 
 void Pancake_S2::PourBatter() {
@@ -205,8 +225,16 @@ void Pancake_S2::PourBatter() {
     }));
 }
 
-void Pancake_S2::SpatulaCome() { stove.toolCome(flipSpatula.get(), {.to = {438, 508}, .ease = false}); }
-void Pancake_S2::Spatula2Come() { stove.toolCome(serveSpatula.get(), {.to = {438, 508}, .ease = false}); }
+void Pancake_S2::SpatulaCome() {
+    stove.toolCome(flipSpatula.get(), {.to = {438, 508}, .ease = false, .ready = [this] {
+                                           promptDrag("z_Flip.mp3", flipSpatula.get(), stove.panZone.get());
+                                       }});
+}
+void Pancake_S2::Spatula2Come() {
+    stove.toolCome(serveSpatula.get(), {.to = {438, 508}, .ease = false, .ready = [this] {
+                                            promptDrag("z_Serve.mp3", serveSpatula.get(), stove.panZone.get());
+                                        }});
+}
 void Pancake_S2::PlateCome() { stove.plateCome(); }
 
 void Pancake_S2::FlipPancake() {

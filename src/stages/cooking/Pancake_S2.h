@@ -30,8 +30,11 @@ public:
 
 protected:
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
+    HintLine hintLine(int state) override;
 
 private:
+    // The full spoon waits to be carried to the pan.
+    void promptBatter();
     void StoveOn();
     void StoveOff();
     void PourOil();

@@ -28,7 +28,7 @@ bool DecorationStage::init() {
 
     if (decoration.enterOnStart)
         background->runAction(
-            act::sequence({act::delay(1.0f), act::callBack([] { playEffect("z_Decorationtime.mp3"); })}));
+            act::sequence({act::delay(1.0f), act::callBack([this] { sayLine("z_Decorationtime.mp3"); })}));
 
     buildScenery();
 
@@ -118,11 +118,36 @@ void DecorationStage::SetPanel() {
 void DecorationStage::MainButtonCome() {
     if (decoration.announceDelayInButtonsCome >= 0)
         background->runAction(act::sequence({act::delay(decoration.announceDelayInButtonsCome),
-                                             act::callBack([] { playEffect("z_Decorationtime.mp3"); })}));
+                                             act::callBack([this] { sayLine("z_Decorationtime.mp3"); })}));
     for (int c = 1; c <= categoryCount(); ++c) {
         const Category& cat = decoration.categories[c - 1];
         categoryButtons[c]->runAction(act::sequence({act::moveTo(1.0f, design(cat.restX, 242)), act::fadeIn(0)}));
     }
+    // Once the buttons have landed; "It's decoration time!" is the first category's line.
+    runAction(act::sequence({act::delay(1.0f), act::callBack([this] { promptCategory(true); })}));
+}
+
+void DecorationStage::promptCategory(bool announced) {
+    if (photoOpen) return;
+    for (int c = 1; c <= categoryCount(); ++c)
+        if (!isChosen(c)) {
+            promptTap("z_TapButton.mp3", categoryButtons[c].get(), announced);
+            if (announced) promptHeardAs("z_Decorationtime.mp3");
+            return;
+        }
+}
+
+void DecorationStage::promptItem() {
+    const int c = currentPanel;
+    if (c < 1 || c > categoryCount() || photoOpen) return;
+    // An item in sight that is free to take.
+    std::vector<Node*> free;
+    for (int n = 1; n <= kItems; ++n)
+        if (itemButtons[c][n] && videoBadges[c][n] && !videoBadges[c][n]->isVisible())
+            free.push_back(itemButtons[c][n].get());
+    Node* shown = firstInView(free, itemLists[c].get());
+    if (!shown && !free.empty()) shown = free.front();
+    if (shown) promptTap("z_PickOne.mp3", shown);
 }
 
 void DecorationStage::openCategory(int c) {
@@ -170,7 +195,13 @@ void DecorationStage::PlayVocal() {
     tavolette::stopAllEffects();
     if (currentPanel < 1 || currentPanel > categoryCount()) return;
     const std::string& voice = decoration.categories[currentPanel - 1].voice;
-    if (!voice.empty()) playEffect(voice);
+    if (!voice.empty()) sayLine(voice);
+    // Once the thumbnails have swung to show that they scroll, the child is asked to pick one.
+    const int shown = currentPanel;
+    endPrompt();
+    tavolette::delayThen(itemPanels[shown].get(), 2.0f, [this, shown] {
+        if (currentPanel == shown) promptItem();
+    });
 }
 
 void DecorationStage::event(ButtonWidget* sender, TouchEventType type) {
@@ -231,6 +262,7 @@ void DecorationStage::applyItem(int c, int n) {
     if (decoration.chosenMark == ChosenMark::Opacity) decorSprites[c]->setOpacity(255);
     if (cat.choice) *cat.choice = n;
 
+    if (!allChosen()) promptCategory();
     if (allChosen() && nextButton->getOpacity() == 254) {
         if (decoration.enableNextOnChoice) nextButton->setOpacity(255);
         runAction(act::sequence({act::delay(0.1f), act::callBack([this] { LevelComplete(); })}));
@@ -252,6 +284,7 @@ void DecorationStage::LevelComplete() {
     cameraFlight = act::sequence({act::moveTo(2.0f, design(705, 760)), opacityTo(cameraButton.get(), 255)});
     nextButton->runAction(nextFlight);
     cameraButton->runAction(cameraFlight);
+    promptNextWhenLanded(2.0f);
 }
 
 void DecorationStage::SetCamera() {
@@ -344,6 +377,12 @@ void DecorationStage::openPhotoCard() {
     nextButton->setOpacity(254);
     SETTINGTOUCH = 0;
     photoOpen = true;
+    endPrompt();
+    // Once the card has opened, its Next is the way on; the hand stands above the card.
+    tavolette::delayThen(photoShade.get(), 1.2f, [this] {
+        promptTap("z_TapNext.mp3", photoNextButton.get());
+        if (tapHand) tapHand->setLocalZOrder(photoCard->getLocalZOrder() + 1);
+    });
     photoShade->setVisible(true);
     photoCard->runAction(
         act::sequence({act::easeElasticInOut(act::scaleTo(1.0f, 0.9f * scaleX, 0.9f * scaleY), 0.3f),

@@ -94,6 +94,10 @@ protected:
     // Runs first when the camera is tapped.
     virtual void onCameraOpening() {}
 
+    // The child is asked to open the first category that has no item yet, or to pick an item in the open one.
+    void promptCategory(bool announced = false);
+    void promptItem();
+
     void addPhotoDecorCopies();
     bool isChosen(int category) const;
     bool allChosen() const;

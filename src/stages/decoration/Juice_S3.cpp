@@ -118,6 +118,11 @@ void Juice_S3::buildScenery() {
 
 void Juice_S3::buildOverlays() { addHands(); }
 
+StageScene::HintLine Juice_S3::hintLine(int state) {
+    if (state == 1) return {"z_PourJuice.mp3"};
+    return {};
+}
+
 std::pair<Node*, Node*> Juice_S3::hintTarget(int state) {
     // Once the juice is poured there is nothing left to show, also for a hint that was still on its way.
     if (state != 1 || pourStarted) return {nullptr, nullptr};
@@ -126,6 +131,7 @@ std::pair<Node*, Node*> Juice_S3::hintTarget(int state) {
 
 void Juice_S3::Pour() {
     pourStarted = true;
+    endPrompt();
     // A hint loop that set off while the jug was still held would sweep over the glass for ever.
     HideHint();
     jug->setLocalZOrder(10);

@@ -23,6 +23,7 @@ protected:
     void applyItemExtras(int category, int item) override;
     void onCameraOpening() override;
     std::pair<eng::Node*, eng::Node*> hintTarget(int state) override;
+    HintLine hintLine(int state) override;
     void ChangeScene() override;
 
     // The carried jug reached the glass.

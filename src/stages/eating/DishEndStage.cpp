@@ -48,7 +48,10 @@ void DishEndStage::bringNextIn(std::function<void()> first) {
     std::vector<ActionPtr> steps;
     if (first) steps.push_back(act::callBack(std::move(first)));
     steps.push_back(act::moveTo(2.0f, design(705, 860)));
-    steps.push_back(act::callBack([this] { nextButton->setOpacity(255); }));
+    steps.push_back(act::callBack([this] {
+        nextButton->setOpacity(255);
+        promptTap("z_TapNext.mp3", nextButton.get());
+    }));
     nextButton->runAction(act::sequence(steps));
 }
 

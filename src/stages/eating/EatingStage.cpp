@@ -24,7 +24,10 @@ EatingStage::EatingStage(const tavolette::DishTable& dish) : table(dish) {}
 bool EatingStage::init() {
     if (!initEndStage()) return false;
     biteCount = 0;
-    background->runAction(act::sequence({act::delay(1.0f), act::callBack([] { playEffect("tap to eat.mp3"); })}));
+    background->runAction(act::sequence({act::delay(1.0f), act::callBack([this] {
+                                             sayLine("tap to eat.mp3");
+                                             promptTap("tap to eat.mp3", plate.get(), true);
+                                         })}));
     addSign("BT_tap-to-eat.png", "eatSign", "eatSignRays");
 
     const DishCategory& plateCategory = table.category(1);
@@ -105,9 +108,10 @@ void EatingStage::Bite(Vec2 location) {
 
 void EatingStage::ToolCompleteParticle(Vec2 location) {
     ++biteCount;
-    if (biteCount == kPraisedBite) playEffect("delicious.mp3");
+    if (biteCount == kPraisedBite) sayLine("delicious.mp3");
     if (biteCount == kBitesToFinish && nextButton->getOpacity() == 254) {
-        playEffect("yummy.mp3");
+        endPrompt();
+        sayLine("yummy.mp3");
         // The end is Next's own first step: the dish's fanfare, then its flight.
         bringNextIn([this] { LevelComplete(); });
     }

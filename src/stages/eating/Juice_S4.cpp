@@ -58,6 +58,8 @@ bool Juice_S4::init() {
     sticker = addChildSprite(glassBack.get(), format("Juice3_use_1_%d.png", JSTICKER), "sticker", {77, 115});
 
     addParkedNext();
+    // A hand on the glass shows where to hold it (its spoken line comes with drinking by taps).
+    delayThen(this, 1.0f, [this] { promptTap("", glassBack.get()); });
     return true;
 }
 
