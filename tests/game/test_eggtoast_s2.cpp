@@ -3,8 +3,11 @@
 // plate coming back with the first toast, and the stove off only after both toasts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Harness.h"
@@ -37,6 +40,19 @@ nlohmann::json lastShakeId(Game& g) {
     for (const auto& e : g.events("sfx.play"))
         if (e["file"] == "snd_Suger.mp3" && e["loop"] == true) id = e["id"];
     return id;
+}
+
+// The sounds stopped so far other than spoken lines (a new line ends the one speaking), by id.
+std::vector<nlohmann::json> effectStops(Game& g) {
+    std::set<std::string> voices;
+    std::ifstream list(std::string(TAVOLETTE_ASSETS_DIR) + "/voices.list");
+    for (std::string line; std::getline(list, line);) voices.insert(line.substr(0, line.find('\t')));
+    std::vector<nlohmann::json> voiceIds, out;
+    for (const auto& e : g.events("sfx.play"))
+        if (voices.count(e["file"].get<std::string>())) voiceIds.push_back(e["id"]);
+    for (const auto& e : g.events("sfx.stop"))
+        if (std::find(voiceIds.begin(), voiceIds.end(), e["id"]) == voiceIds.end()) out.push_back(e["id"]);
+    return out;
 }
 
 // The stove on and the butter melted: the bread plate has come and is ready.
@@ -211,9 +227,9 @@ TEST(EggToastFrying, TwoToastsEachWithItsSliceAndEggThenTheStoveOffAndNextWithou
     g->run(0.7);
     EXPECT_TRUE(g->node("panPepper")->isVisible());
     g->run(1.25);
-    auto stops = g->events("sfx.stop");
+    auto stops = effectStops(*g);
     ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0]["id"], loopId);
+    EXPECT_EQ(stops[0], loopId);
     EXPECT_TRUE(g->events("sfx.stopall").empty());
     EXPECT_EQ(opacity(*g, "panPepper"), 255);
     EXPECT_FALSE(g->node("pepperParticle")->isVisible());
@@ -221,8 +237,8 @@ TEST(EggToastFrying, TwoToastsEachWithItsSliceAndEggThenTheStoveOffAndNextWithou
     ASSERT_EQ(opacity(*g, "saltShaker"), 255);
     put(*g, "saltShaker", "panZone");
     g->run(2.05);
-    ASSERT_EQ(g->events("sfx.stop").size(), 2u);
-    EXPECT_EQ(g->events("sfx.stop")[1]["id"], lastShakeId(*g));
+    ASSERT_EQ(effectStops(*g).size(), 2u);
+    EXPECT_EQ(effectStops(*g)[1], lastShakeId(*g));
     EXPECT_NE(lastShakeId(*g), loopId);
     EXPECT_TRUE(g->events("sfx.stopall").empty());
     EXPECT_TRUE(g->node("saltParticle")->isVisible());

@@ -176,13 +176,12 @@ const Vec2 kHandParked{10000, 10000};  // plain: where a tap hand waits out of s
 
 void StageScene::sayLine(const std::string& file) {
     if (file.empty()) return;
-    lastVoiceStart = Engine::get().getTime();
     tavolette::playEffect(file);
 }
 
 bool StageScene::voiceSpeaking() const {
-    // Will ask the audio engine whether a voice is playing; until then, a line counts as speaking for 2.5 s.
-    return Engine::get().getTime() - lastVoiceStart < 2.5;
+    // The audio engine knows every voice line's length, whoever started it.
+    return Engine::get().audio().voiceSpeaking();
 }
 
 void StageScene::promptHintStep(bool showHand) {
@@ -244,8 +243,6 @@ void StageScene::startPrompt(Prompt p, bool saidAlready, bool showHand) {
     promptedHintState = p.hintState;
     p.active = true;
     p.quietSince = Engine::get().getTime();
-    // The stage's own line for this step was just said: count it as the voice speaking.
-    if (saidAlready) lastVoiceStart = std::max(lastVoiceStart, Engine::get().getTime());
     const bool say = !saidAlready && !sameLine && !p.line.empty();
     p.heard = p.line;
     prompt = std::move(p);

@@ -133,9 +133,9 @@ protected:
         bool saidByStage = false;
     };
     virtual HintLine hintLine(int state) { return {}; }
-    // Plays a spoken line and notes when it started (for voiceSpeaking).
+    // Plays a spoken line (the audio engine ends the one speaking).
     void sayLine(const std::string& file);
-    // Whether a voice is still speaking.
+    // Whether a voice is still speaking, whoever started it.
     bool voiceSpeaking() const;
     static constexpr double kIdlePrompt = 8.0;   // seconds without a touch before a step is prompted again
 
@@ -167,7 +167,6 @@ private:
     Prompt prompt;
     int promptedHintState = 0;
     std::string lastPromptLine;
-    double lastVoiceStart = -1e9;
     double lastPraiseStart = -1e9;
     // How long a new step's line lets the praise run before it: the short praise voices are over by then, a
     // longer one gives way.

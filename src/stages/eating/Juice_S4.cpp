@@ -58,8 +58,12 @@ bool Juice_S4::init() {
     sticker = addChildSprite(glassBack.get(), format("Juice3_use_1_%d.png", JSTICKER), "sticker", {77, 115});
 
     addParkedNext();
-    // A hand on the glass shows where to hold it (its spoken line comes with drinking by taps).
-    delayThen(this, 1.0f, [this] { promptTap("", glassBack.get()); });
+    // A hand on the glass shows where to hold it, and says so unless the child is drinking already.
+    delayThen(this, 1.0f, [this] {
+        const bool started = juiceLevel->getPercentage() < 85;
+        if (!started) holdLineAt = Engine::get().getTime();
+        promptTap(started ? "" : "z_HoldGlass.mp3", glassBack.get());
+    });
     return true;
 }
 
