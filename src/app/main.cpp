@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,27 +29,19 @@ std::string defaultAssetsDir() {
     return dir;
 }
 
-// A small config file of `key = value` lines: store_url, developer_url. '#' starts a comment.
-bool readConfig(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read config file " + path;
+// The pack must be there: a folder holding the title's pictures (what the first screens show). Whether they
+// can be used is for the game to find out, and to report, as it goes.
+bool holdsPack(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        why = std::filesystem::exists(dir, ec) ? "not a folder" : "no such folder";
         return false;
     }
-    std::string line;
-    auto trim = [](std::string s) {
-        size_t a = s.find_first_not_of(" \t\r");
-        size_t b = s.find_last_not_of(" \t\r");
-        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-    };
-    while (std::getline(in, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
-        if (key == "store_url") tavolette::settings().storeUrl = value;
-        else if (key == "developer_url") tavolette::settings().developerUrl = value;
-    }
+    for (const char* file : {"loading_title.png", "MainScreen_Title.png"})
+        if (!std::filesystem::exists(std::filesystem::path(dir) / file, ec)) {
+            why = std::string("holds no asset pack (no ") + file + ")";
+            return false;
+        }
     return true;
 }
 
@@ -74,11 +66,16 @@ int main(int argc, char** argv) {
     cli.add_option("--store-url", tavolette::settings().storeUrl, "the game's store page");
     cli.add_option("--developer-url", tavolette::settings().developerUrl, "the maker's developer page");
     cli.add_option("--config", config, "config file with store_url and developer_url");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help (and the like) exit 0; every bad option exits 2, CLI11's message naming it.
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
 
-    if (!config.empty()) {
+    if (cli.count("--config")) {
         std::string error;
-        if (!readConfig(config, error)) {
+        if (!tavolette::readConfig(config, error)) {
             std::fprintf(stderr, "tavolette: %s\n", error.c_str());
             return 2;
         }
@@ -100,6 +97,13 @@ int main(int argc, char** argv) {
     if (!tavolette::sceneExists(start)) {
         std::fprintf(stderr, "tavolette: --start %s: no such scene\n", start.c_str());
         return 2;
+    }
+    if (cli.count("--assets")) {
+        std::string why;
+        if (!holdsPack(host.assetsDir, why)) {
+            std::fprintf(stderr, "tavolette: --assets %s: %s\n", host.assetsDir.c_str(), why.c_str());
+            return 2;
+        }
     }
     if (host.assetsDir.empty()) host.assetsDir = defaultAssetsDir();
 
