@@ -359,6 +359,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (file.empty()) return nullptr;
     auto it = cache_.find(file);
     if (it != cache_.end()) return it->second;
+    readSizes();  // with the first picture, so that a damaged index is reported whether or not it is needed
     std::shared_ptr<Texture> tex;
     const std::string path = services::assets().path(file);
     int w = 0, h = 0;

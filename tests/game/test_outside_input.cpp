@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -140,4 +141,58 @@ TEST(OutsideInput, AssetsMustNameAFolderHoldingThePack) {
     }
     const GameRun good = runGame({"--script", "/dev/null"});
     EXPECT_EQ(good.code, 0) << good.err;
+}
+
+namespace {
+
+std::vector<std::string> scenesOf(const std::string& trace) {
+    std::vector<std::string> out;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        const auto e = nlohmann::json::parse(line);
+        if (e["ev"] == "scene.run" || e["ev"] == "scene.replace") out.push_back(e["ev"].get<std::string>() + " " + e["scene"].get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+// Found 9: with one of these pictures damaged (the dish buttons, the item panels, the plates, the eaten
+// plate's grid), a stage could not be finished: a missing picture left no box to touch. Now each is an
+// empty box of its recorded size where the layout puts it: with all of them emptied at once, every dish plays
+// to the end through the same scenes as on the whole pack, and the trace names each one.
+TEST(OutsideInput, DamagedPanelsPlatesAndButtonsStillLetEveryDishBeFinished) {
+    const std::vector<std::string> damaged = {
+        "Deco_Fruite_Pnl_8.png", "Deco_Meat_Pnl_6.png", "Deco_Plate_Pnl_6.png", "Deco_Plate_Pnl_8.png",
+        "Deco_Plate_Use_6.png", "Deco_Plate_Use_8.png", "Deco_Snacks_Pnl_8.png", "Deco_Souce_Pnl_6.png",
+        "Deco_Syrup_Pnl_6.png", "Deco_Vegetable_Pnl_8.png", "Juice3_Pnl_1_6.png", "Juice3_Pnl_2_8.png",
+        "LevelScreen_1.png", "LevelScreen_2.png", "LevelScreen_3.png", "LevelScreen_4.png", "LevelScreen_5.png",
+        "grid.png"};
+    const std::string dir = tempDir("damaged_pack"), pack = dir + "/pack";
+    std::filesystem::create_directories(pack);
+    for (const auto& e : std::filesystem::directory_iterator(TAVOLETTE_ASSETS_DIR))
+        std::filesystem::create_symlink(e.path(), pack + "/" + e.path().filename().string());
+    for (const auto& name : damaged) {
+        std::filesystem::remove(pack + "/" + name);
+        std::ofstream(pack + "/" + name);  // empty
+    }
+    std::vector<std::string> named;
+    for (const char* dish : {"juice", "pancake", "omelette", "eggtoast", "baconham"}) {
+        SCOPED_TRACE(dish);
+        const std::string script = std::string(TAVOLETTE_SOURCE_DIR) + "/tests/scripts/" + dish + ".script";
+        const std::string whole = dir + "/" + dish + ".whole.trace", broken = dir + "/" + dish + ".trace";
+        ASSERT_EQ(runGame({"--seed", "7", "--script", script, "--trace", whole}).code, 0);
+        const GameRun r = runGame({"--seed", "7", "--script", script, "--trace", broken}, pack);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(scenesOf(broken), scenesOf(whole));
+        std::ifstream in(broken);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) {
+                const auto e = nlohmann::json::parse(line);
+                if (e["ev"] == "asset.missing") named.push_back(e["file"]);
+            }
+    }
+    for (const auto& name : damaged)
+        EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name << " is not named in any trace";
 }
