@@ -89,10 +89,13 @@ FILE* WholeFileWriter::open(const std::string& path, std::string* why) {
         return nullptr;
     }
     temp_ = name.data();
-    // The permissions a plain fopen would have given (mkstemp makes it private to the user).
+#ifndef __EMSCRIPTEN__
+    // The permissions a plain fopen would have given (mkstemp makes it private to the user). The browser's
+    // file system has no users; its umask is not one to ask.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
+#endif
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         say(why, std::strerror(errno));
