@@ -79,7 +79,8 @@ bool checkParts(const unsigned char* data, size_t size, int& width, int& height,
         case 2: case 4: case 6: depthOk = depth == 8 || depth == 16; break;
         default: break;
     }
-    if (!depthOk || ih[10] != 0 || ih[11] != 0 || ih[12] > 1) return fail(why, "a PNG header (IHDR) with invalid values");
+    if (!depthOk || ih[10] != 0 || ih[11] != 0 || ih[12] > 1)
+        return fail(why, "a PNG header (IHDR) with invalid values");
 
     parts = PngParts{};
     parts.head = data;
@@ -176,7 +177,9 @@ SDL_RWops* partsStream(PartsReader& parts) {
     if (!rw) return nullptr;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &parts;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<PartsReader*>(c->hidden.unknown.data1)->total); };
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<PartsReader*>(c->hidden.unknown.data1)->total);
+    };
     rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
         auto* r = static_cast<PartsReader*>(c->hidden.unknown.data1);
         const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(r->pos) : Sint64(r->total);
@@ -289,8 +292,8 @@ bool parsePictureSizes(const std::string& text, std::map<std::string, std::pair<
                 return fail(why, "an index of picture sizes with a bad line");
             dims[i] = std::atoi(f.c_str());
         }
-        if (dims[0] == 0 || dims[1] == 0 || uint32_t(dims[0]) > kMaxPictureSide || uint32_t(dims[1]) > kMaxPictureSide ||
-            uint64_t(dims[0]) * uint64_t(dims[1]) > kMaxPicturePixels)
+        if (dims[0] == 0 || dims[1] == 0 || uint32_t(dims[0]) > kMaxPictureSide ||
+            uint32_t(dims[1]) > kMaxPictureSide || uint64_t(dims[0]) * uint64_t(dims[1]) > kMaxPicturePixels)
             return fail(why, "an index of picture sizes with a size beyond any picture's");
         sizes[line.substr(0, t1)] = {dims[0], dims[1]};
     }

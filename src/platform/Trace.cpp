@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Files.h"
 #include "Services.h"
 
 namespace eng {
