@@ -196,3 +196,28 @@ TEST(OutsideInput, DamagedPanelsPlatesAndButtonsStillLetEveryDishBeFinished) {
     for (const auto& name : damaged)
         EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name << " is not named in any trace";
 }
+
+// Found 8, as it was found: the game killed while it writes dumps leaves under the dump's name either
+// nothing or a whole dump, never an empty or partial one.
+TEST(OutsideInput, AKillInMidDumpLeavesNoPartialDump) {
+    const std::string dir = tempDir("killed_dumps"), dump = dir + "/scene.json", script = dir + "/dumps.script";
+    {
+        std::ofstream out(script);
+        for (int i = 0; i < 3000; ++i) out << "dump " << dump << "\n";
+    }
+    int seen = 0;
+    for (int i = 0; i < 12; ++i) {
+        std::filesystem::remove(dump);
+        const double after = 0.3 + 0.1 * i;  // from start-up into the dumps
+        const std::string cmd = "timeout -s KILL " + std::to_string(after) + " " + TAVOLETTE_BINARY +
+                                " --headless --assets " + shellQuote(TAVOLETTE_ASSETS_DIR) + " --script " +
+                                shellQuote(script) + " >/dev/null 2>&1";
+        std::system(cmd.c_str());
+        if (!std::filesystem::exists(dump)) continue;
+        ++seen;
+        std::ifstream in(dump);
+        nlohmann::json parsed;
+        EXPECT_NO_THROW(parsed = nlohmann::json::parse(in)) << "a partial dump after a kill at " << after << " s";
+    }
+    EXPECT_GT(seen, 0) << "no kill came after the first dump";
+}
