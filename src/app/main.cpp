@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,32 +33,19 @@ std::string defaultAssetsDir() {
     return base + "assets";
 }
 
-// A small config file of `key = value` lines: store_url, developer_url, gate (on or off). '#' starts a comment.
-bool readConfig(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read config file " + path;
+// The pack must be there: a folder holding the title's pictures (what the first screens show). Whether they
+// can be used is for the game to find out, and to report, as it goes.
+bool holdsPack(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        why = std::filesystem::exists(dir, ec) ? "not a folder" : "no such folder";
         return false;
     }
-    std::string line;
-    auto trim = [](std::string s) {
-        size_t a = s.find_first_not_of(" \t\r");
-        size_t b = s.find_last_not_of(" \t\r");
-        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-    };
-    while (std::getline(in, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
-        if (key == "store_url") tavolette::settings().storeUrl = value;
-        else if (key == "developer_url") tavolette::settings().developerUrl = value;
-        else if (key == "gate" && (value == "on" || value == "off")) tavolette::settings().grownUpGate = value == "on";
-        else if (key == "gate") {
-            error = "config file " + path + ": gate must be on or off";
+    for (const char* file : {"loading_title.png", "MainScreen_Title.png"})
+        if (!std::filesystem::exists(std::filesystem::path(dir) / file, ec)) {
+            why = std::string("holds no asset pack (no ") + file + ")";
             return false;
         }
-    }
     return true;
 }
 
@@ -88,11 +74,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-gate", noGate, "no grown-ups' gate before links and sharing (a build not for children)");
     cli.add_option("--config", config, "config file with store_url, developer_url and gate (on or off)");
     cli.set_version_flag("--version", "tavolette " TAVOLETTE_VERSION, "print the version and exit");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help (and the like) exit 0; every bad option exits 2, CLI11's message naming it.
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
 
-    if (!config.empty()) {
+    if (cli.count("--config")) {
         std::string error;
-        if (!readConfig(config, error)) {
+        if (!tavolette::readConfig(config, error)) {
             std::fprintf(stderr, "tavolette: %s\n", error.c_str());
             return 2;
         }
@@ -115,6 +106,13 @@ int main(int argc, char** argv) {
     if (!tavolette::sceneExists(start)) {
         std::fprintf(stderr, "tavolette: --start %s: no such scene\n", start.c_str());
         return 2;
+    }
+    if (cli.count("--assets")) {
+        std::string why;
+        if (!holdsPack(host.assetsDir, why)) {
+            std::fprintf(stderr, "tavolette: --assets %s: %s\n", host.assetsDir.c_str(), why.c_str());
+            return 2;
+        }
     }
     if (host.assetsDir.empty()) host.assetsDir = defaultAssetsDir();
 

@@ -184,7 +184,9 @@ void Prefetch::takeAsked() {
 bool Prefetch::takeFromBrowser(bool askedOnly) {
     int request = 0, w = 0, h = 0;
     if (!browser::takeDecoded(request, w, h, askedOnly)) return false;
-    SDL_Surface* rgba = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    const bool fits = w > 0 && h > 0 && uint32_t(w) <= kMaxPictureSide && uint32_t(h) <= kMaxPictureSide &&
+                      uint64_t(w) * uint64_t(h) <= kMaxPicturePixels;
+    SDL_Surface* rgba = fits ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
     if (!browser::finishDecoded(rgba ? rgba->pixels : nullptr, rgba ? rgba->pitch : 0) && rgba) {
         SDL_FreeSurface(rgba);
         rgba = nullptr;
@@ -197,6 +199,13 @@ bool Prefetch::takeFromBrowser(bool askedOnly) {
     std::string name = std::move(it->second.first);
     if (it->second.second) --askedInFlight_;
     inFlight_.erase(it);
+    // The browser decodes whatever the file holds: its pixels are taken only for a file that passes the
+    // game's own check, at the size that check found (else it is decoded here, and fails there).
+    int cw = 0, ch = 0;
+    if (rgba && (!checkPngFile(dir_ + "/" + name, cw, ch) || cw != rgba->w || ch != rgba->h)) {
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+    }
     if (!rgba) {
         decodeHere_.push_back(std::move(name));
         return true;

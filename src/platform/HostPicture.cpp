@@ -1,11 +1,8 @@
 // The headless picture (a software renderer drawing into a surface of the design size) and screenshots.
 #include <SDL_image.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "Engine.h"
+#include "Files.h"
 #include "HostParts.h"
 #include "Renderer.h"
 #include "Services.h"
@@ -57,22 +54,6 @@ SDL_RWops* memoryWriter(std::string& out) {
     return rw;
 }
 
-bool writeFile(const std::string& file, const std::string& bytes, std::string& error) {
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;  // a full disk shows up here at the latest
-    if (!ok) error = std::strerror(errno);
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    return ok;
-}
-
 }  // namespace
 
 bool saveScreenshot(Renderer& r, const std::string& file, std::string& error) {
@@ -94,7 +75,7 @@ bool saveScreenshot(Renderer& r, const std::string& file, std::string& error) {
         }
     }
     SDL_FreeSurface(shot);
-    return ok && writeFile(file, png, error);
+    return ok && writeWholeFile(file, png, &error);
 }
 
 }  // namespace eng::host

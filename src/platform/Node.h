@@ -193,8 +193,9 @@ private:
 // A textured quad. Sprites are anchored at their centre by default.
 class Sprite : public Node {
 public:
-    // A sprite showing the image file. A missing or unreadable file gives an empty sprite (content size 0,
-    // draws nothing) and an "asset.missing" trace event; never null.
+    // A sprite showing the image file. A missing or unreadable file gives a sprite that draws nothing, of the
+    // size the pack's index records for the picture (0 x 0 when it records none), and an "asset.missing" trace
+    // event; never null.
     static std::shared_ptr<Sprite> create(const std::string& file);
     static std::shared_ptr<Sprite> create();  // empty
     Sprite();

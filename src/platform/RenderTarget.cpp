@@ -214,15 +214,16 @@ void RenderTarget::drawNode(Node* n) {
     SDL_LockSurface(mask_->surface);
     int top = h_, bottom = 0;  // the rows erased from
     for (int y = area.y; y < area.y + area.h; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(pixels_->pixels) + y * pixels_->pitch;
-        const uint8_t* mrow = static_cast<const uint8_t*>(mask_->surface->pixels) + (y - area.y) * mask_->surface->pitch;
+        uint8_t* row = static_cast<uint8_t*>(pixels_->pixels) + size_t(y) * size_t(pixels_->pitch);
+        const uint8_t* mrow =
+            static_cast<const uint8_t*>(mask_->surface->pixels) + size_t(y - area.y) * size_t(mask_->surface->pitch);
         bool any = false;
         for (int x = area.x; x < area.x + area.w; ++x) {
-            const unsigned a = mrow[(x - area.x) * 4 + 3];  // RGBA32: bytes r, g, b, a in memory
+            const unsigned a = mrow[size_t(x - area.x) * 4 + 3];  // RGBA32: bytes r, g, b, a in memory
             if (!a) continue;
             any = true;
             const unsigned keep = 255 - a;
-            uint8_t* p = row + x * 4;
+            uint8_t* p = row + size_t(x) * 4;
             for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>((p[c] * keep + 127) / 255);
         }
         if (any) {
@@ -273,7 +274,8 @@ SDL_Rect RenderTarget::reachOf(Node* n) const {
 
 Color4B RenderTarget::pixelAt(int x, int y) const {
     if (!pixels_ || x < 0 || y < 0 || x >= w_ || y >= h_) return {};
-    const uint8_t* p = static_cast<const uint8_t*>(pixels_->pixels) + (h_ - 1 - y) * pixels_->pitch + x * 4;
+    const uint8_t* p =
+        static_cast<const uint8_t*>(pixels_->pixels) + size_t(h_ - 1 - y) * size_t(pixels_->pitch) + size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 

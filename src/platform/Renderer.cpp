@@ -166,8 +166,8 @@ void Renderer::refresh(Texture* tex, int top, int rows) {
             w == pixels->w && h == pixels->h) {
             if (rows == 0) return;
             const SDL_Rect area{0, top, pixels->w, rows};
-            if (SDL_UpdateTexture(tex->texture, &area, static_cast<uint8_t*>(pixels->pixels) + top * pixels->pitch,
-                                  pixels->pitch) == 0)
+            const uint8_t* rowsFrom = static_cast<uint8_t*>(pixels->pixels) + size_t(top) * size_t(pixels->pitch);
+            if (SDL_UpdateTexture(tex->texture, &area, rowsFrom, pixels->pitch) == 0)
                 return;
         }
     }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Engine.h"
+#include "Files.h"
 #include "Host.h"
 
 namespace eng {
@@ -292,10 +293,9 @@ void ScriptRunner::start(const Command& c) {
         // Text that is not UTF-8 (a name from a damaged pack) is written with replacement characters.
         const std::string text =
             Engine::get().dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-        std::ofstream out(c.name, std::ios::binary);
-        if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (out) out.close();  // a full disk shows up here at the latest
-        if (!out) fail(c, "cannot write " + c.name);
+        // Whole or not at all: through a temporary file renamed over the target.
+        std::string why;
+        if (!writeWholeFile(c.name, text, &why)) fail(c, "cannot write " + c.name + ": " + why);
     } else if (c.op == "quit") {
         if (quit) quit();
         else Engine::get().end();

@@ -1,14 +1,23 @@
 // Images loaded from the asset pack, cached by file name.
 //
-// A PNG is read no further than its header when it is asked for: its size is all that layout, bounding boxes,
-// the trace and the dump need. Its pixels are decoded the first time something draws it (a frame on screen, a
-// screenshot, a render target), so a headless run that takes no screenshot decodes hardly any.
+// A picture is checked when it is asked for, without decoding it: it must be a PNG (the pack holds nothing
+// else) whose chunks are whole, in order and intact (their CRCs), of at most kMaxPictureSide pixels a side and
+// kMaxPicturePixels in all. Its size is all that layout, bounding boxes, the trace and the dump need; its
+// pixels are decoded the first time something draws it (a frame on screen, a screenshot, a render target), so a
+// headless run that takes no screenshot decodes hardly any. A picture that is missing, fails the check or
+// fails to decode is an "asset.missing" in the trace and one line on stderr, once; it draws nothing, at the
+// size the pack's index (kPictureSizesFile, written by the asset build) records for it, so that what the
+// layout puts there can still be touched.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -46,8 +55,9 @@ struct Texture {
 
 class TextureCache {
 public:
-    // Loads "<assets dir>/<file>"; returns null for a missing or unreadable file, and traces "asset.missing"
-    // {file} the first time a file is asked for and not found.
+    // Loads "<assets dir>/<file>"; a file that is missing or fails the check is traced as "asset.missing"
+    // {file} (and said on stderr) the first time it is asked for, and gives a picture without pixels of the
+    // size the pack's index records for it, or null when the index does not know it.
     std::shared_ptr<Texture> get(const std::string& file);
     void clear();
     // Destroys every GPU copy (call before the renderer they belong to goes away); the images stay loaded.
@@ -64,16 +74,50 @@ public:
     // Called on the main thread with a file whose pixels are wanted soon (a picture just asked for, known by
     // its size only): the windowed host's decoder decodes those first.
     std::function<void(const std::string& file)> onUndecoded;
+    // Traces "asset.missing" {file} and writes one line on stderr saying why, the first time for each file.
+    void reportBroken(const std::string& file, const std::string& why);
+    // The size the pack's index records for a picture; false when it records none (or the index is broken).
+    bool recordedSize(const std::string& file, int& width, int& height);
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
+    std::set<std::string> reported_;
+    // The pack's index of picture sizes, read once for each assets folder.
+    std::string sizesDir_;
+    bool sizesRead_ = false;
+    std::map<std::string, std::pair<int, int>> sizes_;
+    void readSizes();
 };
 
-// Reads the width and height from a PNG file's header; false when the file is not a PNG (or not there).
-bool readPngSize(const std::string& path, int& width, int& height);
+// ---- pictures from outside
+// The largest picture the pack has is 768 x 1024 (the backgrounds); these leave room for larger ones, and keep
+// a decoded picture within 16 MB.
+constexpr uint32_t kMaxPictureSide = 4096;
+constexpr uint64_t kMaxPicturePixels = uint64_t(2048) * 2048;
+constexpr size_t kMaxPictureFileBytes = size_t(16) << 20;
+// The pack's index of picture sizes: "file<TAB>width<TAB>height" lines, then "crc32<TAB>" and the CRC-32 (8
+// hex digits) of every byte before that line.
+constexpr const char* kPictureSizesFile = "picture_sizes.tsv";
+constexpr size_t kMaxPictureSizesBytes = size_t(1) << 20;
 
-// Decodes an image file into a new RGBA32 surface (the caller owns it); null when it cannot be read. Safe on
-// any thread.
-SDL_Surface* decodeRgba(const std::string& path);
+// Checks PNG bytes without decoding them: the signature; IHDR first, with a size within the limits and a
+// valid depth, colour type, compression, filter and interlace; every chunk whole within the bytes, with a
+// valid type and a matching CRC; PLTE and tRNS (once each) before the first IDAT, PLTE where the colour type
+// needs or allows it; the IDATs one after another; no unknown critical chunk; IEND last, ending the bytes.
+// Gives the size; false with *why set otherwise.
+bool checkPng(const unsigned char* data, size_t size, int& width, int& height, std::string* why = nullptr);
+// The same for a file, which must be a regular file of at most kMaxPictureFileBytes.
+bool checkPngFile(const std::string& path, int& width, int& height, std::string* why = nullptr);
+// Checks PNG bytes as checkPng does, then decodes them into a new RGBA32 surface (the caller owns it); null
+// with *why set when they fail the check or do not decode. Whatever the bytes, the decoder cannot read past
+// them (it is given zeros there, which it stops at). Safe on any thread.
+SDL_Surface* decodePng(const unsigned char* data, size_t size, std::string* why = nullptr);
+// Reads and decodes a picture file as decodePng does.
+SDL_Surface* decodeRgba(const std::string& path, std::string* why = nullptr);
+// Parses the index of picture sizes; false with *why set when it is not whole and well formed.
+bool parsePictureSizes(const std::string& text, std::map<std::string, std::pair<int, int>>& sizes,
+                       std::string* why = nullptr);
+// The CRC-32 of PNG chunks and zlib (polynomial 0xEDB88320), continued from `crc` (0 to start).
+uint32_t crc32(const unsigned char* data, size_t size, uint32_t crc = 0);
 
 }  // namespace eng

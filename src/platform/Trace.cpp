@@ -83,14 +83,21 @@ Trace::~Trace() { close(); }
 
 bool Trace::open(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "w");
+    // Written to a temporary file beside it and renamed at close, so a trace file that exists is whole.
+    out_ = std::make_unique<WholeFileWriter>();
+    file_ = out_->open(path);
     path_ = path;
     writeFailed_ = false;
+    if (!file_) out_.reset();
     return file_ != nullptr;
 }
 
 void Trace::close() {
-    if (file_ && std::fclose(file_) != 0) noteWriteFailure();
+    if (!file_) return;
+    // A trace that could not be written whole is not left under its name.
+    if (writeFailed_) out_->abandon();
+    else if (!out_->commit()) noteWriteFailure();
+    out_.reset();
     file_ = nullptr;
 }
 

@@ -3,16 +3,21 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "Files.h"
 
 namespace eng {
 
 class Trace {
 public:
     ~Trace();
+    // The file appears under its name when closed, whole (until then it is a temporary file beside it); a
+    // device or a pipe is written in place.
     bool open(const std::string& path);
     void close();
     // Records an event; fields are merged after "t" and "ev". Text that is not valid UTF-8 (a name from a
@@ -27,6 +32,7 @@ public:
     bool writeFailed() const { return writeFailed_; }
 
 private:
+    std::unique_ptr<WholeFileWriter> out_;
     FILE* file_ = nullptr;
     std::string path_;
     bool writeFailed_ = false;

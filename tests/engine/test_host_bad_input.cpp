@@ -4,11 +4,15 @@
 // success that is not one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "Ads.h"
@@ -169,4 +173,117 @@ TEST_F(BadInputTest, FilesThatCannotBeWrittenAreReported) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
     }
+}
+
+namespace {
+
+// While alive, files this process writes cannot grow past `bytes` (a write past it fails, as on a full disk,
+// rather than raising SIGXFSZ).
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*savedHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = saved;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+    }
+};
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ManyNodesApp : public SceneApp {
+public:
+    bool onLaunch() override {
+        auto scene = Scene::create();
+        for (int i = 0; i < 200; ++i) scene->addChild(Node::create(), 0, "node" + std::to_string(i));
+        Engine::get().runWithScene(scene);
+        return true;
+    }
+};
+
+}  // namespace
+
+// Found 8: dumps and screenshots were written in place, so a kill or a full disk in mid-write left an empty or
+// partial file. Now they go to a temporary file renamed over the target: a write cut short leaves the old
+// file as it was and no temporary file behind.
+TEST_F(BadInputTest, ADumpOrScreenshotCutShortLeavesTheOldFileWhole) {
+    ManyNodesApp app;
+    for (const char* command : {"dump", "screenshot"}) {
+        SCOPED_TRACE(command);
+        Engine::get().reset();
+        const std::string target = file(std::string("out.") + command);
+        std::ofstream(target) << "the old file";
+        std::ofstream(file("run.script")) << command << " " << target << "\n";
+        HostConfig config;
+        config.headless = true;
+        config.script = file("run.script");
+        int code = 0;
+        testing::internal::CaptureStderr();
+        {
+            FileSizeLimit limit(512);  // a dump of 200 nodes and a screenshot are larger
+            code = runHost(app, config);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 3);
+        EXPECT_NE(err.find("cannot write " + target), std::string::npos) << err;
+        EXPECT_EQ(contentOf(target), "the old file");
+        // Written whole when it can be, and nothing else left in the folder.
+        Engine::get().reset();
+        EXPECT_EQ(runHost(app, config), 0);
+        EXPECT_GT(contentOf(target).size(), 512u);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"out." + std::string(command), "run.script"}));
+        std::filesystem::remove(target);
+    }
+}
+
+// The trace too: its file appears when the run ends, whole (ending with app.exit); a trace that cannot be
+// written whole leaves no file under its name.
+TEST_F(BadInputTest, ATraceFileExistsOnlyWhole) {
+    const std::string trace = file("run.trace");
+    ASSERT_TRUE(Engine::get().trace().open(trace));
+    Engine::get().trace().event("one");
+    EXPECT_FALSE(std::filesystem::exists(trace));  // still being written, under another name
+    Engine::get().trace().close();
+    EXPECT_FALSE(Engine::get().trace().writeFailed());
+    EXPECT_NE(contentOf(trace).find("\"ev\":\"one\""), std::string::npos);
+
+    ManyNodesApp app;
+    std::ofstream(file("run.script")) << "wait 0.5\n";
+    HostConfig config;
+    config.headless = true;
+    config.script = file("run.script");
+    config.trace = trace;
+    Engine::get().reset();
+    EXPECT_EQ(runHost(app, config), 0);
+    const std::string whole = contentOf(trace);
+    EXPECT_NE(whole.find("\"ev\":\"app.exit\""), std::string::npos) << whole;
+
+    Engine::get().reset();
+    std::filesystem::remove(trace);
+    int code = 0;
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(40);  // not even the first line
+        code = runHost(app, config);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("cannot write the trace file"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(trace));
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("run.trace"), std::string::npos) << e.path();
 }
