@@ -172,7 +172,7 @@ TEST(EggToastCutting, BothSlicesThenNextAsksForOneInterstitialAndOpensTheFrying)
     EXPECT_TRUE(g->node("readyBreadRight")->isVisible());
     EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 1);
     ASSERT_NE(g->node("levelParticle"), nullptr);
-    EXPECT_EQ(g->node("levelParticle")->getLocalZOrder(), 10000);
+    EXPECT_EQ(g->node("levelParticle")->getLocalZOrder(), 900);  // under the settings overlay
     g->run(0.1);
     EXPECT_TRUE(at(g->node("nextButton"), 705, 860));
 

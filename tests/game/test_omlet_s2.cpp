@@ -167,7 +167,7 @@ TEST(OmeletteFrying, TheFlipShowsTheFoldedOmeletteThatTheSpatulaCarriesToThePlat
     g->run(2.4);
     EXPECT_EQ(sfx(*g, "LevelComplete.mp3"), 1);
     EXPECT_TRUE(at(g->node("levelParticle"), 384, 512));
-    EXPECT_EQ(g->node("levelParticle")->getLocalZOrder(), 100000);
+    EXPECT_EQ(g->node("levelParticle")->getLocalZOrder(), 900);  // under the settings overlay
     EXPECT_TRUE(at(g->node("nextButton"), 705, 860));
     g->tapNode("nextButton");
     g->run(1.5);

@@ -137,7 +137,9 @@ void StageScene::LevelComplete() {
     levelParticle = named(ParticleEffect::create("LevelCompletionParticle.plist"), "levelParticle");
     levelParticle->setScale(scaleX, scaleY);
     levelParticle->setPosition(design(values.levelParticlePoint.x, values.levelParticlePoint.y));
-    addChild(levelParticle, values.levelParticleZ);
+    // Over everything the stage shows, but never over the settings overlay (1000): confetti does not hide
+    // the gear.
+    addChild(levelParticle, std::min(values.levelParticleZ, 900));
     if (!nextButton) return;
     IntervalPtr fly = act::moveTo(2.0f, design(705, 860));
     if (values.nextEaseBackInOut) fly = act::easeBackInOut(fly);
