@@ -24,6 +24,27 @@ using namespace eng;
 
 namespace {
 
+// A 16-bit mono WAV of `samples` samples at `rate`, each from `sample(i)`.
+template <class Sample>
+void writeWav(const std::filesystem::path& p, uint32_t rate, uint32_t samples, Sample sample) {
+    std::ofstream f(p, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + samples * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(sample(i)));
+}
+
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,23 +66,7 @@ protected:
     }
     // A second of a quiet 16-bit mono square wave.
     static void writeTone(const std::filesystem::path& p) {
-        const uint32_t rate = 22050, samples = rate;
-        std::ofstream f(p, std::ios::binary);
-        auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-        f.write("RIFF", 4);
-        u32(36 + samples * 2);
-        f.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        f.write("data", 4);
-        u32(samples * 2);
-        for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 2000 : -2000));
+        writeWav(p, 22050, 22050, [](uint32_t i) { return int16_t((i / 50) % 2 ? 2000 : -2000); });
     }
     std::filesystem::path dir_;
     std::string savedAssets_;
@@ -231,24 +236,10 @@ std::vector<std::string> effectKinds() {
 
 // Seconds of a 16-bit mono sine at 44.1 kHz, `amplitude` of full scale.
 void writeSine(const std::filesystem::path& p, double amplitude, double seconds, double hz) {
-    const uint32_t rate = 44100, samples = uint32_t(rate * seconds);
-    std::ofstream f(p, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + samples * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)))));
+    const uint32_t rate = 44100;
+    writeWav(p, rate, uint32_t(rate * seconds), [&](uint32_t i) {
+        return int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)));
+    });
 }
 
 }  // namespace

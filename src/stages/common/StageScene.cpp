@@ -75,16 +75,21 @@ void StageScene::addNextButton() {
     nextButton->runAction(tavolette::pulseForever(scaleX, scaleY));
 }
 
+// The tap hand presses twice, then rests, for as long as the stage lives.
+void StageScene::pulseTapHand() {
+    tapHand->runAction(act::repeatForever(act::sequence({
+        act::scaleTo(0.2f, scaleX, scaleY),
+        act::scaleTo(0.2f, 0.9f * scaleX, 0.9f * scaleY),
+        act::scaleTo(0.2f, scaleX, scaleY),
+        act::scaleTo(0.2f, 0.9f * scaleX, 0.9f * scaleY),
+        act::delay(0.3f),
+    })));
+}
+
 void StageScene::addHands() {
     if (values.hasTapHand) {
         tapHand = addSprite("hand.png", "tapHand", {2705, 510}, 500);
-        tapHand->runAction(act::repeatForever(act::sequence({
-            act::scaleTo(0.2f, scaleX, scaleY),
-            act::scaleTo(0.2f, 0.9f * scaleX, 0.9f * scaleY),
-            act::scaleTo(0.2f, scaleX, scaleY),
-            act::scaleTo(0.2f, 0.9f * scaleX, 0.9f * scaleY),
-            act::delay(0.3f),
-        })));
+        pulseTapHand();
     }
     hintHand = addSprite("hand.png", "hintHand", {12705, 510}, values.hintHandZ);
     hintHand->setScale(values.hintHandScale * scaleX, values.hintHandScale * scaleY);
@@ -286,13 +291,7 @@ Node* StageScene::ensureTapHand() {
         // Stages without a tap step of their own get a tap hand for their prompts, above the counter and the
         // panels and below the settings.
         tapHand = addSprite("hand.png", "tapHand", kHandParked, 999);
-        tapHand->runAction(act::repeatForever(act::sequence({
-            act::scaleTo(0.2f, scaleX, scaleY),
-            act::scaleTo(0.2f, 0.9f * scaleX, 0.9f * scaleY),
-            act::scaleTo(0.2f, scaleX, scaleY),
-            act::scaleTo(0.2f, 0.9f * scaleX, 0.9f * scaleY),
-            act::delay(0.3f),
-        })));
+        pulseTapHand();
     }
     return tapHand.get();
 }

@@ -162,6 +162,7 @@ private:
     void showPromptHand();
     void tickPrompt();
     bool promptStillWaits() const;
+    void pulseTapHand();
     eng::Node* ensureTapHand();
 
     Prompt prompt;
