@@ -408,6 +408,9 @@ int runHost(Application& app, const HostConfig& config) {
     int pw = kDesignWidth, ph = kDesignHeight;
     if (SDL_GetRendererOutputSize(h->window.sdl, &pw, &ph) != 0) pw = kDesignWidth, ph = kDesignHeight;
     h->renderer = std::make_unique<Renderer>(h->window.sdl, pw, ph);
+    // The page fits the canvas to 3:4 itself: the game's picture is the whole canvas, and input maps onto it.
+    h->window.stretch = true;
+    h->window.fitView(*h->renderer);
     engine.setRenderer(h->renderer.get());
     setBrowserAllowed(true);
     engine.audio().open();
