@@ -20,6 +20,9 @@ std::string readScript(const std::string& name);
 // Plays `script` (seed 7, the built pack) in a folder of its own named `name`, with a dump added at its end.
 // A run that does not exit cleanly fails the test.
 Playthrough playScript(const std::string& name, std::string script);
+// The same in the game's window, as a player has it: SDL's dummy video driver with its software renderer (the
+// window's own drawing path, pictures let go once uploaded); the script ends with "quit".
+Playthrough playScriptInWindow(const std::string& name, std::string script);
 // The field `name` of every event of kind `kind`, in order.
 std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,
                                const std::string& name);
