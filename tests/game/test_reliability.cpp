@@ -132,7 +132,9 @@ struct Child {
                     // the home button (2) leaves the stage: less often than the others
                     int button = pick(8) == 0 ? 2 : std::vector<int>{1, 3, 4}[size_t(pick(3))];
                     std::string name = "panelButtons[" + std::to_string(button) + "]";
-                    if (g.node(name)) g.tapNode(name);
+                    // where the button is, whether or not the game listens just now
+                    const eng::Vec2 at = g.centre(name);
+                    if (g.node(name) && onScreen(at)) g.tap(at.x, at.y);
                     g.frames(pick(20));
                 }
                 break;
