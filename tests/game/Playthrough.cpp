@@ -19,7 +19,7 @@ std::string readScript(const std::string& name) {
 
 namespace {
 
-Playthrough play(const std::string& name, std::string script, bool windowed) {
+Playthrough play(const std::string& name, std::string script, bool windowed, const std::string& options = "") {
     const std::string dir = ::testing::TempDir() + "/" + name;
     std::system(("mkdir -p " + dir).c_str());
     script += "dump " + dir + "/end.json\n";
@@ -28,7 +28,7 @@ Playthrough play(const std::string& name, std::string script, bool windowed) {
     const std::string cmd = std::string(windowed ? "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software " : "") +
                             TAVOLETTE_BINARY + (windowed ? "" : " --headless") + " --seed 7 --assets " +
                             TAVOLETTE_ASSETS_DIR + " --script " + dir + "/" + name + ".script --trace " + dir + "/" +
-                            name + ".trace";
+                            name + ".trace" + (options.empty() ? "" : " " + options);
     Playthrough run;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -45,8 +45,8 @@ Playthrough play(const std::string& name, std::string script, bool windowed) {
 
 Playthrough playScript(const std::string& name, std::string script) { return play(name, std::move(script), false); }
 
-Playthrough playScriptInWindow(const std::string& name, std::string script) {
-    return play(name, std::move(script), true);
+Playthrough playScriptInWindow(const std::string& name, std::string script, const std::string& options) {
+    return play(name, std::move(script), true, options);
 }
 
 std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,

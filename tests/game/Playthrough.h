@@ -22,7 +22,7 @@ std::string readScript(const std::string& name);
 Playthrough playScript(const std::string& name, std::string script);
 // The same in the game's window, as a player has it: SDL's dummy video driver with its software renderer (the
 // window's own drawing path, pictures let go once uploaded); the script ends with "quit".
-Playthrough playScriptInWindow(const std::string& name, std::string script);
+Playthrough playScriptInWindow(const std::string& name, std::string script, const std::string& options = "");
 // The field `name` of every event of kind `kind`, in order.
 std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,
                                const std::string& name);

@@ -6,6 +6,7 @@
 // render target drawn by the window's renderer) must show where the child bit.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,5 +116,40 @@ TEST_P(WindowPlaythrough, DrawsWhatTheHeadlessGameDraws) {
 INSTANTIATE_TEST_SUITE_P(EveryDish, WindowPlaythrough,
                          ::testing::Values("juice", "eggtoast", "pancake", "omelette", "baconham"),
                          [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// A game played in the window with --record (fingers together, the app away and back, the back key) replays
+// headless, from the recording alone, to the same trace.
+TEST(WindowRecording, ReplaysHeadlessToTheSameTrace) {
+    const std::string recording = ::testing::TempDir() + "/window_recorded.script";
+    const Playthrough played = tavolette::test::playScriptInWindow("window_recorded", R"(wait 6.5
+tapnode playButton
+wait 5.5
+drag 700 480 40 480 0.25
+wait 1
+background
+wait 0.5
+foreground
+wait 1
+down 1 300 300; down 2 500 300
+move 1 310.5 300.25; move 2 490 300
+up 1 310.5 300.25; up 2 490 300
+tap 384 480
+wait 2
+key back
+wait 2
+)", "--record " + recording);
+    ASSERT_FALSE(played.events.empty());
+    std::ifstream in(recording);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(text.str().find("--seed 7"), std::string::npos) << text.str();
+    const Playthrough replayed = tavolette::test::playScript("window_replayed", text.str());
+    EXPECT_EQ(replayed.events, played.events) << text.str();
+    EXPECT_EQ(played.events.back()["ev"], "app.exit");
+}
 
 }  // namespace
