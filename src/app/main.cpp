@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--stretch", host.stretch, "fill the window whatever its shape (by default the game keeps 3:4 with bands)");
     cli.add_option("--script", host.script, "automation script to play");
     cli.add_option("--trace", host.trace, "write the trace (JSON lines) to this file");
+    cli.add_option("--record", host.record, "write the player's input to this file as a script that replays it");
     cli.add_option("--start", start, "run this scene first instead of Loading");
     cli.add_option("--set", sets, "set a global before start, NAME=VALUE (repeatable)");
     cli.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seeded = true; }, "seed the random numbers");
@@ -117,8 +118,13 @@ int main(int argc, char** argv) {
     if (host.assetsDir.empty()) host.assetsDir = defaultAssetsDir();
 
     auto& engine = eng::Engine::get();
-    if (seeded) engine.seedRandom(seed);
-    else engine.seedRandom(SDL_GetPerformanceCounter());
+    if (!seeded) seed = SDL_GetPerformanceCounter();
+    engine.seedRandom(seed);
+    // A recording replays the same game only with the options that shaped it.
+    host.replayOptions = "--seed " + std::to_string(seed);
+    if (start != "Loading") host.replayOptions += " --start " + start;
+    for (const auto& s : sets) host.replayOptions += " --set " + s;
+    if (rewardedFill == "never") host.replayOptions += " --rewarded-fill never";
     engine.setDumpGlobals([] { return tavolette::globalsJson(); });
     eng::AdsPlugin::get().setRewardedFill(rewardedFill == "never" ? eng::AdsPlugin::Fill::Never
                                                                   : eng::AdsPlugin::Fill::Always);

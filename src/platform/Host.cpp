@@ -157,6 +157,15 @@ int runHost(Application& app, const HostConfig& config) {
         std::fprintf(stderr, "cannot write the trace file %s\n", config.trace.c_str());
         return 2;
     }
+    InputRecorder recorder;
+    if (!config.record.empty()) {
+        std::string error;
+        if (!recorder.open(config.record, config.replayOptions, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            if (!config.trace.empty()) engine.trace().close();
+            return 2;
+        }
+    }
     // On every way out: the trace is closed and the driver hints go back to what the environment says.
     struct Leave {
         bool headless, traced, audioHint = false;
@@ -233,6 +242,14 @@ int runHost(Application& app, const HostConfig& config) {
 
     EventPump events(app, w);
     int exitCode = 0;
+    if (recorder.isOpen()) {
+        events.recorder = &recorder;
+        if (script)
+            script->input = [&](const InputEvent& e) {
+                recorder.input(e);
+                engine.queueInput(e);
+            };
+    }
     if (script) {
         script->background = [&] { events.background(); };
         script->foreground = [&] { events.foreground(); };
@@ -261,6 +278,7 @@ int runHost(Application& app, const HostConfig& config) {
             engine.tick();
             const double update = seconds(SDL_GetPerformanceCounter() - t0);
             stats.add(update, update);
+            recorder.endFrame();
         }
         // A run that ends with its script (or has none) ends the app as "quit" does, so the trace says so.
         if (!engine.hasEnded()) engine.end();
@@ -341,12 +359,19 @@ int runHost(Application& app, const HostConfig& config) {
             }
             // Behind (a slow frame, or vsync doing the pacing): start counting afresh instead of hurrying.
             if (SDL_GetPerformanceCounter() > next + step) next = SDL_GetPerformanceCounter();
+            recorder.endFrame();
         }
+        // A closed window ends the app as "quit" does, so the trace says so (and a recording replays to it).
+        if (!engine.hasEnded()) engine.end();
         if (designCanvas) SDL_DestroyTexture(designCanvas);
         prefetch.reset();
     }
     stats.print(w);
     if (script && !script->errors().empty()) exitCode = 3;
+    if (!recorder.close()) {
+        std::fprintf(stderr, "cannot write the recording %s to the end\n", config.record.c_str());
+        exitCode = 2;
+    }
     if (!config.trace.empty()) {
         engine.trace().close();
         if (engine.trace().writeFailed()) exitCode = 2;  // said on stderr when it happened

@@ -1,6 +1,7 @@
 // The host: the window (or the headless stand-in), the frame loop and the automation script.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ struct HostConfig {
     std::string assetsDir;   // where the asset pack is
     std::string title = "Tavolette";
     bool stretch = false;    // windowed: fill the window whatever its shape instead of keeping 3:4 with bands
+    std::string record;      // write the player's input to this file as a script (empty: none)
+    std::string replayOptions;  // the options a replay needs (seed, start scene...), noted in the recording
 };
 
 // Runs the app until it ends (or, headless, until the script ends, which ends the app and traces "app.exit"). Returns the process exit code: 0; 1 when
@@ -42,6 +45,12 @@ void setBrowserAllowed(bool allowed);
 bool isBrowserAllowed();
 
 struct InputEvent;
+class Node;
+
+// Whether a finger could touch the node now, as tapnode and dragnode ask before they touch it: input on and no
+// scene change fading, the node and every parent of it shown, its opacity above 0 and the centre of its
+// design-space box on the screen. When not, *why says what stands in the way.
+bool fingerCanReach(const Node& n, std::string* why = nullptr);
 
 // The automation script, also usable by tests without a window: parses commands and feeds them to the
 // engine frame by frame. See README for the commands.
@@ -53,9 +62,13 @@ struct InputEvent;
 //   drag X1 Y1 X2 Y2 [S]   down, then one move a frame along the line for round(S*60) frames (at least one;
 //                          S defaults to 0.5), then up;
 //   tapnode, dragnode      the same at the centres of named nodes' design-space bounding boxes, looked up
-//                          when the command starts; a missing name is reported and the command skipped;
-//   key back               key down and up in one frame;
+//                          when the command starts; a missing name, a node no finger could reach (see
+//                          fingerCanReach) or a drag target whose centre is off screen is reported and the
+//                          command skipped;
+//   key back               key down and up in one frame (key down back, key up back: one of them);
 //   background, foreground, screenshot FILE, dump FILE, quit   take no frame.
+// Several commands on one line, joined by ';', come in the same frame (down, move, up, key, background and
+// foreground only): the line takes one frame when one of them is input, none otherwise.
 // Frames are the host's frames: they count on while the engine's loop is stopped (in the background).
 class ScriptRunner {
 public:
@@ -98,6 +111,33 @@ private:  // free to change: the runner's own bookkeeping
     void start(const Command& c);
     void send(const InputEvent& e);
     void fail(const Command& c, const std::string& message);
+};
+
+// Writes what the player does (touches, the back key, the app leaving and coming back), each in the host frame it
+// came in, as a script of the commands above that replays the same game: --record FILE. Each frame is written
+// out as it ends, so a game that crashes leaves its recording up to the frame before.
+class InputRecorder {
+public:
+    ~InputRecorder();
+    // Starts the file with a note of how to replay it; false (with *error) when it cannot be written.
+    bool open(const std::string& file, const std::string& replayOptions, std::string* error = nullptr);
+    bool isOpen() const { return file_ != nullptr; }
+    void input(const InputEvent& e);  // queued for the engine in this frame
+    void background();
+    void foreground();
+    void endFrame();  // once after every host frame
+    // The time since the last input and "quit"; false when the file could not be written to the end.
+    bool close();
+
+private:
+    void add(std::string command, bool takesFrame);
+    std::FILE* file_ = nullptr;
+    long frame_ = 0;     // host frames ended so far
+    long nextFree_ = 0;  // the frame in which a replay starts its next command
+    std::string line_;   // this frame's commands
+    bool lineTakesFrame_ = false;
+    bool failed_ = false;
+    void write(const std::string& text);
 };
 
 }  // namespace eng

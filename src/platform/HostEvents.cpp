@@ -9,12 +9,14 @@ namespace eng::host {
 void EventPump::background() {
     if (inBackground_) return;
     inBackground_ = true;
+    if (recorder) recorder->background();
     app_.onBackground();
 }
 
 void EventPump::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
+    if (recorder) recorder->foreground();
     app_.onForeground();
 }
 
@@ -26,6 +28,7 @@ void EventPump::poll(Renderer& r) {
 void EventPump::queue(InputEvent::Kind kind, int id, Vec2 p) {
     // Input while the app is away would all arrive at once on its return: it is dropped instead.
     if (inBackground_ || !Engine::get().isLoopRunning()) return;
+    if (recorder) recorder->input({kind, id, p});
     Engine::get().queueInput({kind, id, p});
 }
 

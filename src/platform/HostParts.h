@@ -68,6 +68,7 @@ class EventPump {
 public:
     EventPump(Application& app, Window& w) : app_(app), w_(w) {}
     bool quitRequested = false;
+    InputRecorder* recorder = nullptr;  // --record: gets the input and app switches that reach the game
 
     void background();
     void foreground();

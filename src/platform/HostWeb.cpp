@@ -228,6 +228,7 @@ struct WebHost {
     Window window;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<EventPump> events;
+    InputRecorder recorder;  // --record: written as it goes (the page never exits)
     Prefetch prefetch;
     int speed = 1;
     bool pauseShots = false, paused = false, scriptReported = false, ended = false, shown = false;
@@ -327,6 +328,7 @@ void frame(void* arg) {
         t0 = SDL_GetPerformanceCounter();
         engine.tick();
         ticked = true;
+        h.recorder.endFrame();
     }
     if (h.script && h.script->finished() && !h.scriptReported) reportScriptEnd(h);
     if (!engine.isLoopRunning()) return;
@@ -415,6 +417,17 @@ int runHost(Application& app, const HostConfig& config) {
     setBrowserAllowed(true);
     engine.audio().open();
     h->events = std::make_unique<EventPump>(app, h->window);
+    if (!config.record.empty()) {
+        if (!h->recorder.open(config.record, config.replayOptions, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+        else {
+            h->events->recorder = &h->recorder;
+            if (h->script)
+                h->script->input = [h](const eng::InputEvent& e) {
+                    h->recorder.input(e);
+                    Engine::get().queueInput(e);
+                };
+        }
+    }
 
     h->speed = std::clamp(EM_ASM_INT({ return Module.tavoletteSpeed | 0; }), 1, 600);
     h->pauseShots = EM_ASM_INT({ return Module.tavolettePauseShots ? 1 : 0; }) != 0;
@@ -466,8 +479,10 @@ EMSCRIPTEN_KEEPALIVE void tavolette_resume() {
 EMSCRIPTEN_KEEPALIVE void tavolette_back() {
     auto& engine = eng::Engine::get();
     if (!eng::current || eng::current->ended || !engine.isLoopRunning()) return;
-    engine.queueInput({eng::InputEvent::KeyDown, eng::KEY_BACK, {}});
-    engine.queueInput({eng::InputEvent::KeyUp, eng::KEY_BACK, {}});
+    for (auto kind : {eng::InputEvent::KeyDown, eng::InputEvent::KeyUp}) {
+        if (eng::current->recorder.isOpen()) eng::current->recorder.input({kind, eng::KEY_BACK, {}});
+        engine.queueInput({kind, eng::KEY_BACK, {}});
+    }
 }
 
 // The page covers the game (1) or shows it again (0).

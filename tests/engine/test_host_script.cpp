@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,4 +244,136 @@ TEST_F(ScriptTest, TouchesReachTheEngineBeforeTheTickOfTheirFrame) {
     EXPECT_TRUE(dump.contains("root"));
     EXPECT_NEAR(dump["t"].get<double>(), Engine::get().getTime(), 1e-3);
     std::remove("/tmp/tavolette_script_dump.json");
+}
+
+// tapnode and dragnode touch only what a finger could: each refusal is reported (exit 3) and touches nothing.
+TEST_F(ScriptTest, NodeCommandsRefuseWhatNoFingerCouldReach) {
+    struct Case {
+        const char* what;
+        std::function<void(Node& knife, Node& box)> make;
+        const char* command;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"centre off screen", [](Node& k, Node&) { k.setPosition(10000, 10000); }, "tapnode knife", "off screen"},
+        {"centre just off the left edge", [](Node& k, Node&) { k.setPosition(-11, 300); }, "tapnode knife",
+         "off screen"},
+        {"hidden", [](Node& k, Node&) { k.setVisible(false); }, "tapnode knife", "hidden"},
+        {"inside a hidden parent", [](Node&, Node& b) { b.setVisible(false); }, "dragnode knife zone", "hidden box"},
+        {"opacity 0", [](Node& k, Node&) { k.setOpacity(0); }, "dragnode knife zone", "opacity is 0"},
+        {"input off", [](Node&, Node&) { Engine::get().setInputEnabled(false); }, "tapnode knife", "input is off"},
+        {"drag target off screen", [](Node&, Node&) {}, "dragnode knife parked", "parked: its centre is off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::get().reset();
+        auto scene = Scene::create();
+        Engine::get().runWithScene(scene);
+        auto box = Node::create();
+        scene->addChild(box, 0, "box");
+        auto knife = Node::create();
+        knife->setContentSize({20, 20});
+        knife->setPosition(100, 100);
+        box->addChild(knife, 0, "knife");
+        auto zone = Node::create();
+        zone->setContentSize({50, 50});
+        zone->setPosition(400, 400);
+        scene->addChild(zone, -1, "zone");
+        auto parked = Node::create();
+        parked->setPosition(2705, 860);
+        scene->addChild(parked, 0, "parked");
+        c.make(*knife, *box);
+
+        ScriptRunner r;
+        Recorder sent;
+        ASSERT_TRUE(r.parse(std::string(c.command) + "\nwait 0.05"));
+        sent.attach(r);
+        testing::internal::CaptureStderr();
+        sent.run(r);
+        const std::string err = testing::internal::GetCapturedStderr();
+        for (const auto& frame : sent.frames) EXPECT_TRUE(frame.empty());
+        ASSERT_EQ(r.errors().size(), 1u);
+        EXPECT_NE(r.errors()[0].find("no finger could reach"), std::string::npos) << r.errors()[0];
+        EXPECT_NE(r.errors()[0].find(c.said), std::string::npos) << r.errors()[0];
+        EXPECT_NE(err.find("line 1"), std::string::npos);
+    }
+    // Reachable again, the same commands touch it.
+    Engine::get().setInputEnabled(true);
+}
+
+TEST_F(ScriptTest, CommandsJoinedBySemicolonsShareAFrame) {
+    ASSERT_TRUE(runner.parse("down 1 10 20; down 2 30 40\nmove 1 11 21;move 2 31 41 ; key down back\n"
+                             "background; foreground\nup 1 12 22; up 2 32 42; key up back\nscreenshot a;b.png"));
+    rec.attach(runner);
+    int switches = 0;
+    runner.background = [&] { ++switches; };
+    runner.foreground = [&] { ++switches; };
+    std::vector<std::string> shots;
+    runner.screenshot = [&](const std::string& f) { shots.push_back(f); };
+    EXPECT_EQ(rec.run(runner), 3);  // the app switches take no frame
+    ASSERT_EQ(rec.frames.size(), 3u);
+    EXPECT_EQ(rec.frames[0], (std::vector<std::string>{"D1@10,20", "D2@30,40"}));
+    EXPECT_EQ(rec.frames[1], (std::vector<std::string>{"M1@11,21", "M2@31,41", "KD6"}));
+    EXPECT_EQ(rec.frames[2], (std::vector<std::string>{"U1@12,22", "U2@32,42", "KU6"}));
+    EXPECT_EQ(switches, 2);
+    EXPECT_EQ(shots, std::vector<std::string>{"a;b.png"});  // a file name may hold a semicolon
+
+    std::string error;
+    for (const char* bad : {"wait 1; tap 1 2", "down 1 2;", "tap 3 4; up 1 2", "quit; up 1 2"})
+        EXPECT_FALSE(runner.parse(bad, &error)) << bad;
+}
+
+// A recording is a script that sends the same input in the same frames, app switches included.
+TEST_F(ScriptTest, ARecordingReplaysTheSameInputInTheSameFrames) {
+    const std::string file = testing::TempDir() + "/tavolette_recording.script";
+    struct Frame {
+        std::vector<InputEvent> input;
+        int app = 0;  // 1 leaves, 2 comes back
+    };
+    std::vector<Frame> played(40);
+    played[3].input = {{InputEvent::TouchDown, 0, {100.25f, 200.125f}}};
+    played[4].input = {{InputEvent::TouchMove, 0, {101.3f, 201.7f}}, {InputEvent::TouchMove, 0, {102.9f, 203.1f}}};
+    played[5].input = {{InputEvent::TouchUp, 0, {102.9f, 203.1f}}, {InputEvent::TouchDown, 1, {5, 6}}};
+    played[9].input = {{InputEvent::KeyDown, KEY_BACK, {}}};
+    played[12].input = {{InputEvent::KeyUp, KEY_BACK, {}}, {InputEvent::TouchUp, 1, {7, 8}}};
+    played[20].app = 1;
+    played[27].app = 2;
+    played[28].input = {{InputEvent::TouchDown, 0, {1.0f / 3, 1000}}};
+    {
+        InputRecorder recorder;
+        ASSERT_TRUE(recorder.open(file, "--seed 5"));
+        for (const Frame& f : played) {
+            for (const InputEvent& e : f.input) recorder.input(e);
+            if (f.app == 1) recorder.background();
+            if (f.app == 2) recorder.foreground();
+            recorder.endFrame();
+        }
+        ASSERT_TRUE(recorder.close());
+    }
+    std::string error;
+    ASSERT_TRUE(runner.load(file, &error)) << error;
+    std::vector<Frame> replayed;
+    Frame now;
+    runner.input = [&](const InputEvent& e) { now.input.push_back(e); };
+    runner.background = [&] { now.app = 1; };
+    runner.foreground = [&] { now.app = 2; };
+    bool quit = false;
+    runner.quit = [&] { quit = true; };
+    while (runner.beforeFrame()) {
+        replayed.push_back(now);
+        now = {};
+    }
+    EXPECT_TRUE(quit);
+    ASSERT_EQ(replayed.size(), played.size());
+    for (size_t i = 0; i < played.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(replayed[i].app, played[i].app);
+        ASSERT_EQ(replayed[i].input.size(), played[i].input.size());
+        for (size_t k = 0; k < played[i].input.size(); ++k) {
+            EXPECT_EQ(replayed[i].input[k].kind, played[i].input[k].kind);
+            EXPECT_EQ(replayed[i].input[k].id, played[i].input[k].id);
+            EXPECT_EQ(replayed[i].input[k].location, played[i].input[k].location);  // to the last bit
+        }
+    }
+    std::remove(file.c_str());
 }

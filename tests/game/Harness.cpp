@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "Ads.h"
 #include "Engine.h"
+#include "Host.h"
 #include "Trace.h"
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
@@ -80,12 +83,50 @@ eng::Vec2 Game::centre(const std::string& name) const {
     return n ? n->getWorldBoundingBox().center() : eng::Vec2{-10000, -10000};
 }
 
+bool Game::reachable(const std::string& name) const {
+    eng::Node* n = node(name);
+    std::string why = "there is no such node in " + scene();
+    if (n && eng::fingerCanReach(*n, &why)) return true;
+    if (mischief) return false;
+    ADD_FAILURE() << "no finger could reach " << name << " at " << time() << " s: " << why;
+    return false;
+}
+
+namespace {
+eng::Rect seenPart(const eng::Node* n) {
+    if (!n) return {};
+    const eng::Rect b = n->getWorldBoundingBox();
+    const float x0 = std::max(b.minX(), 0.0f), x1 = std::min(b.maxX(), float(eng::kDesignWidth));
+    const float y0 = std::max(b.minY(), 0.0f), y1 = std::min(b.maxY(), float(eng::kDesignHeight));
+    return x1 > x0 && y1 > y0 ? eng::Rect(x0, y0, x1 - x0, y1 - y0) : eng::Rect();
+}
+}  // namespace
+
+void Game::runUntilSeen(const std::string& name, double seconds) {
+    for (int i = 0; i < int(std::lround(seconds * 60)); ++i) {
+        const eng::Rect r = seenPart(node(name));
+        if (r.size.width >= 16 && r.size.height >= 16) return;
+        frames(1);
+    }
+}
+
+void Game::tapWhereSeen(const std::string& name) {
+    const eng::Rect r = seenPart(node(name));
+    if (r.size.width <= 0) {
+        ADD_FAILURE() << "no part of " << name << " is on the screen at " << time() << " s";
+        return;
+    }
+    tap(r.minX() + r.size.width / 2, r.minY() + r.size.height / 2);
+}
+
 void Game::tapNode(const std::string& name) {
+    if (!reachable(name) && !mischief) return;
     auto c = centre(name);
     tap(c.x, c.y);
 }
 
 void Game::dragNode(const std::string& name, const std::string& target, double seconds) {
+    if (!reachable(name) && !mischief) return;
     auto a = centre(name), b = centre(target);
     drag(a.x, a.y, b.x, b.y, seconds);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Engine.h"
@@ -34,8 +35,19 @@ public:
     void up(float x, float y, int id = 0);
     // down at (x1,y1), a move every frame along the line for `seconds`, then up.
     void drag(float x1, float y1, float x2, float y2, double seconds = 0.5);
+    // At the centres of named nodes, as a child would: a node no finger could reach now (off screen, hidden,
+    // transparent, input off) fails the test and is not touched.
     void tapNode(const std::string& name);
     void dragNode(const std::string& name, const std::string& target, double seconds = 0.5);
+    bool reachable(const std::string& name) const;  // fails the test when not (unless in mischief)
+    // Random play: the right moves tried at any moment touch their nodes' centres whether or not a finger could
+    // reach them, and that is no failure.
+    bool mischief = false;
+    // Runs until some of the node's box (at least 16 units across) is on the screen, at most `seconds`.
+    void runUntilSeen(const std::string& name, double seconds);
+    // Taps the middle of the part of the node's box that is on the screen (a button still flying in, whose
+    // centre is off screen); fails the test when none is.
+    void tapWhereSeen(const std::string& name);
     void key(int code);                 // press and release
     void back() { key(eng::KEY_BACK); }
     eng::Node* node(const std::string& name) const;   // in the running scene; null if absent
@@ -66,6 +78,21 @@ inline int count(const std::vector<nlohmann::json>& events, const std::string& k
 // The node stands at (x, y) in its parent (to a hundredth).
 inline bool isAt(const eng::Node* n, float x, float y) {
     return n && std::abs(n->getPositionX() - x) < 0.01f && std::abs(n->getPositionY() - y) < 0.01f;
+}
+
+// Every interstitial or video shown is followed at once by the re-cache of the same placement, so that the next
+// show has something to play (the banner is shown, not re-cached).
+inline void expectRecacheAfterEveryShow(const std::vector<nlohmann::json>& events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const auto& e = events[i];
+        if (e.value("ev", "") != "ad.show" || e.value("placement", "") == "home") continue;
+        size_t next = i + 1;
+        while (next < events.size() && events[next].value("ev", "").rfind("ad.", 0) != 0) ++next;
+        const bool recached = next < events.size() && events[next].value("ev", "") == "ad.cache" &&
+                              events[next]["placement"] == e["placement"] && events[next]["t"] == e["t"];
+        EXPECT_TRUE(recached) << "ad.show " << e["placement"] << " at " << e["t"] << " s is followed by "
+                              << (next < events.size() ? events[next].dump() : std::string("nothing"));
+    }
 }
 
 // How many times the sound effect has been played so far.

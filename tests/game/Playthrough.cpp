@@ -18,13 +18,18 @@ std::string readScript(const std::string& name) {
     return ss.str();
 }
 
-Playthrough playScript(const std::string& name, std::string script) {
+namespace {
+
+Playthrough play(const std::string& name, std::string script, bool windowed, const std::string& options = "") {
     const std::string dir = ::testing::TempDir() + "/" + name;
     std::system(("mkdir -p " + dir).c_str());
     script += "dump " + dir + "/end.json\n";
+    if (windowed) script += "quit\n";
     std::ofstream(dir + "/" + name + ".script") << script;
-    const std::string cmd = std::string(TAVOLETTE_BINARY) + " --headless --seed 7 --assets " + TAVOLETTE_ASSETS_DIR +
-                            " --script " + dir + "/" + name + ".script --trace " + dir + "/" + name + ".trace";
+    const std::string cmd = std::string(windowed ? "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software " : "") +
+                            TAVOLETTE_BINARY + (windowed ? "" : " --headless") + " --seed 7 --assets " +
+                            TAVOLETTE_ASSETS_DIR + " --script " + dir + "/" + name + ".script --trace " + dir + "/" +
+                            name + ".trace" + (options.empty() ? "" : " " + options);
     Playthrough run;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -35,6 +40,14 @@ Playthrough playScript(const std::string& name, std::string script) {
     std::ifstream dump(dir + "/end.json");
     if (dump) run.finalDump = nlohmann::json::parse(dump);
     return run;
+}
+
+}  // namespace
+
+Playthrough playScript(const std::string& name, std::string script) { return play(name, std::move(script), false); }
+
+Playthrough playScriptInWindow(const std::string& name, std::string script, const std::string& options) {
+    return play(name, std::move(script), true, options);
 }
 
 std::vector<std::string> voiceFaults(const std::vector<nlohmann::json>& events) {

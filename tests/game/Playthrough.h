@@ -23,6 +23,9 @@ Playthrough playScript(const std::string& name, std::string script);
 // What is wrong with the voices of a trace, one line each: two voices speaking at once, or a praise voice cut
 // off by anything but the next voice. Lengths come from the pack's voices.list.
 std::vector<std::string> voiceFaults(const std::vector<nlohmann::json>& events);
+// The same in the game's window, as a player has it: SDL's dummy video driver with its software renderer (the
+// window's own drawing path, pictures let go once uploaded); the script ends with "quit".
+Playthrough playScriptInWindow(const std::string& name, std::string script, const std::string& options = "");
 // The field `name` of every event of kind `kind`, in order.
 std::vector<std::string> field(const std::vector<nlohmann::json>& events, const std::string& kind,
                                const std::string& name);

@@ -162,8 +162,9 @@ TEST(BaconHamFrying, StripsComeOffThePlateOneByOneOnlyWhileItIsReady) {
     g->tapNode("stoveKnob");
     g->run(2.6);
     g->dragNode("oilBottle", "panZone", 0.2);
-    g->run(8.0);  // the plate is on its way in
-    g->tapNode("baconPlate");
+    g->run(8.0);
+    g->runUntilSeen("baconPlate", 2.4);
+    g->tapWhereSeen("baconPlate");  // on its way in: ignored
     EXPECT_TRUE(shown(*g, "plateBacon[1]"));
     g->run(2.4);
     ASSERT_EQ(opacity(*g, "baconPlate"), 255);

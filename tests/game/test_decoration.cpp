@@ -257,8 +257,10 @@ TEST(DecorationLeaving, NextGoesOnceWithItsAdAndTheCardsRulesFollowTheDish) {
             openPanel(g, c, 3.62);
             tapItem(g, c, 2);
         }
+        g.run(2.5);  // Next flies in
+        const eng::Vec2 next = g.centre("nextButton");
         g.tapNode("nextButton");
-        g.tapNode("nextButton");
+        g.tap(next.x, next.y);  // again, as the fade begins
         g.run(0.25);
         EXPECT_EQ(count(g.events("ad.show"), "placement", "gameover"), 1);
         EXPECT_EQ(g.scene(), "LevelScreen");

@@ -299,6 +299,7 @@ TEST(DecorationDishes, AnOddItemIsUnlockedByAVideoForOneVisitOnly) {
     tapItem(g, 2, 3);  // on the badge
     g.frames(2);
     EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 1);
+    tavolette::test::expectRecacheAfterEveryShow(g.allEvents());
     EXPECT_FALSE(g.node("videoBadges[2][3]")->isVisible());
     EXPECT_FALSE(g.node("decorSprites[2]")->isVisible());  // asking for the video chooses nothing
     tapItem(g, 2, 3);

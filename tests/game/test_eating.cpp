@@ -134,8 +134,9 @@ TEST(Eating, TenQuickBitesOnOneSpotFinishAndNextWaitsForItsArrival) {
         // Next is on its way: pressing it does nothing.
         auto* next = g.node("nextButton");
         EXPECT_EQ(next->getOpacity(), 254);
-        g.run(1.0);
-        g.tapNode("nextButton");
+        g.runUntilSeen("nextButton", 2.0);
+        EXPECT_EQ(next->getOpacity(), 254);
+        g.tapWhereSeen("nextButton");
         EXPECT_EQ(sfx(g, "tap.mp3"), 0);
 
         // The eleventh bite still chews and crumbles, and nothing more.
@@ -197,10 +198,11 @@ TEST(Eating, TheBiteAreasAreTheItemsAndThePlatesRaisedCopy) {
 TEST(DishList, ADishCardPressedTwiceOpensTheDishOnce) {
     Game g({.start = "LevelScreen"});
     g.run(4.5);  // the strip's show is over; bacon and ham faces the player
+    const eng::Vec2 home = g.centre("homeButton");
     g.tapNode("dishButtons[5]");
     g.tapNode("dishButtons[5]");
     g.run(0.3);
-    g.tapNode("homeButton");
+    g.tap(home.x, home.y);  // where the home button was, as the fade to the loading screen begins
     g.run(1.5);
     EXPECT_EQ(count(g.events("ad.show"), "placement", "gameover"), 1);
     EXPECT_EQ(count(g.events("scene.replace"), "scene", "Loading"), 1);

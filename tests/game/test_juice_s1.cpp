@@ -316,6 +316,7 @@ TEST_P(JuiceStagesUnderRandomTouches, TheStageCanStillBeFinished) {
         "glassBack", "nextButton"};
     for (unsigned seed = 1; seed <= 6; ++seed) {
         Game g({.start = start, .sets = {}, .seed = seed});
+        g.mischief = true;
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
         bool down[3] = {false, false, false};

@@ -106,7 +106,9 @@ TEST(JuiceDrinking, TheEmptyGlassEndsTheStageAndNextWaitsForItsArrival) {
 
     auto* next = g.node("nextButton");
     EXPECT_EQ(next->getOpacity(), 254);
-    g.tapNode("nextButton");  // on its way in: ignored
+    g.runUntilSeen("nextButton", 2.0);
+    EXPECT_EQ(next->getOpacity(), 254);
+    g.tapWhereSeen("nextButton");  // on its way in: ignored
     g.run(1.0);
     EXPECT_EQ(next->getOpacity(), 255);
     EXPECT_EQ(count(g.events("ad.show"), "placement", "rewarded"), 0);

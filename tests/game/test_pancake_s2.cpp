@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Harness.h"
+#include "Host.h"
 #include "Node.h"
 #include "Texture.h"
 
@@ -140,7 +141,7 @@ TEST(PancakeFrying, TheOilBottleLetGoOutsideThePanComesBackAndTheHintStartsAgain
     EXPECT_EQ(sfx(*g, "particle.mp3"), 1);
     g->run(2.5);
     EXPECT_TRUE(at(g->node("batterBowl"), 170, 698));
-    g->tapNode("oilBottle");
+    EXPECT_FALSE(eng::fingerCanReach(*g->node("oilBottle")));  // gone for good, and locked
     EXPECT_EQ(opacity(*g, "oilBottle"), 254);
 }
 
@@ -188,9 +189,9 @@ TEST(PancakeFrying, ASpoonLetGoOutsideThePanComesBackStillFullAndPoursWithoutAno
     g->run(0.15);
     EXPECT_TRUE(g->node("bubbles")->isVisible());
     EXPECT_EQ(sfx(*g, "snd_fry.mp3"), 2);
-    // While it fries every tool is busy or away: touching them does nothing.
-    g->tapNode("batterSpoon");
-    g->dragNode("flipSpatula", "panZone", 0.2);
+    // While it fries every tool is away, out of a finger's reach.
+    for (const char* tool : {"batterSpoon", "flipSpatula"})
+        EXPECT_FALSE(eng::fingerCanReach(*g->node(tool))) << tool;
     g->run(6.0);
     EXPECT_EQ(g->node("panPancake")->imageName(), "Pancake2_pan_ani3.png");
     EXPECT_TRUE(at(g->node("flipSpatula"), 2581, 698));

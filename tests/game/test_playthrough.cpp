@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Harness.h"
 #include "Playthrough.h"
 
 using tavolette::test::field;
@@ -46,6 +47,7 @@ TEST_P(JuicePlaythrough, FromLaunchBackToTheDishList) {
     // after decorating; the rewarded video when the finished dish goes back to the list.
     std::vector<std::string> ads = {"home", "home", "gameover", "gameover", "gameover", "rewarded"};
     EXPECT_EQ(field(run.events, "ad.show", "placement"), ads);
+    tavolette::test::expectRecacheAfterEveryShow(run.events);
     EXPECT_EQ(run.finalDump["scene"], "LevelScreen");
     EXPECT_EQ(run.finalDump["globals"]["FRUITENO"], fruit);
     EXPECT_EQ(run.finalDump["globals"]["JSTICKER"], 6);

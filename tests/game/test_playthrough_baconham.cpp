@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Harness.h"
 #include "Playthrough.h"
 
 using tavolette::test::field;
@@ -30,6 +31,7 @@ TEST(BaconHamPlaythrough, FromLaunchBackToTheDishListWithoutAnInterstitialOnTheW
     // and eaten.
     const std::vector<std::string> ads = {"home", "home", "gameover", "rewarded"};
     EXPECT_EQ(field(events, "ad.show", "placement"), ads);
+    tavolette::test::expectRecacheAfterEveryShow(events);
     bool inTheDish = false;
     for (auto& e : events) {
         if (e["ev"] == "scene.run") inTheDish = e["scene"].get<std::string>().rfind("BaconHam_", 0) == 0;

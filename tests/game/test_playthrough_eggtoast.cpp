@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Harness.h"
 #include "Playthrough.h"
 
 using tavolette::test::field;
@@ -31,6 +32,7 @@ TEST(EggToastPlaythrough, FromLaunchBackToTheDishList) {
     // bread and after decorating (none between the cooking stages); the rewarded video on the way back.
     const std::vector<std::string> ads = {"home", "home", "gameover", "gameover", "gameover", "rewarded"};
     EXPECT_EQ(field(events, "ad.show", "placement"), ads);
+    tavolette::test::expectRecacheAfterEveryShow(events);
 
     ASSERT_FALSE(run.finalDump.is_null());
     nlohmann::json& dump = run.finalDump;

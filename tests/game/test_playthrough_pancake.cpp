@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Harness.h"
 #include "Playthrough.h"
 
 using tavolette::test::field;
@@ -40,6 +41,7 @@ TEST(PancakePlaythrough, FromLaunchBackToTheDishList) {
     // after decorating (none after the frying); the rewarded video on the way back.
     const std::vector<std::string> ads = {"home", "home", "gameover", "gameover", "gameover", "rewarded"};
     EXPECT_EQ(field(events, "ad.show", "placement"), ads);
+    tavolette::test::expectRecacheAfterEveryShow(events);
     ASSERT_FALSE(run.finalDump.is_null());
     nlohmann::json& dump = run.finalDump;
     EXPECT_EQ(dump["scene"], "LevelScreen");

@@ -132,7 +132,9 @@ struct Child {
                     // the home button (2) leaves the stage: less often than the others
                     int button = pick(8) == 0 ? 2 : std::vector<int>{1, 3, 4}[size_t(pick(3))];
                     std::string name = "panelButtons[" + std::to_string(button) + "]";
-                    if (g.node(name)) g.tapNode(name);
+                    // where the button is, whether or not the game listens just now
+                    const eng::Vec2 at = g.centre(name);
+                    if (g.node(name) && onScreen(at)) g.tap(at.x, at.y);
                     g.frames(pick(20));
                 }
                 break;
@@ -160,6 +162,7 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
     GameOptions options{.start = start, .sets = {{"FRUITENO", std::to_string(1 + seed % 6)}}, .seed = seed};
     options.sets.insert(options.sets.end(), play.sets.begin(), play.sets.end());
     Game g(options);
+    g.mischief = true;
     auto& engine = eng::Engine::get();
     Child child{g, std::mt19937(seed), AppDelegate(start), {}};
     // Whenever the child finds a way off the screen under test, the new screen must be one of the game's;

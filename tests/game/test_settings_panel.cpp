@@ -112,7 +112,8 @@ TEST(SettingPanel, GearOpensLocksInputForAMomentPressesNothingUnderItAndTheStage
 
     // Taps while input is off go nowhere: not to the gear, not to the stage.
     g.run(0.2);
-    g.tapNode(gear);
+    const eng::Vec2 at = g.centre(gear);
+    g.tap(at.x, at.y);
     EXPECT_EQ(s.touchesBegan, 1);
     EXPECT_TRUE(s.settingPanel->isOpen);
 
@@ -199,6 +200,7 @@ TEST(SettingPanel, HomeAsksForTheRewardedVideoAndFadesToTheDishList) {
     auto shows = g.events("ad.show");
     ASSERT_EQ(shows.size(), shown + 1);
     EXPECT_EQ(shows.back()["placement"], "rewarded");
+    tavolette::test::expectRecacheAfterEveryShow(g.allEvents());
     auto replaced = g.events("scene.replace");
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced[0]["scene"], "LevelScreen");
