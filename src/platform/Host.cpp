@@ -309,12 +309,19 @@ int runHost(Application& app, const HostConfig& config) {
             lastFrame = frameStart;
             bool ticked = false;
             Uint64 t0 = 0;
+            // A recording counts the same frames as a script: one for each frame step, and one for a host frame
+            // while the loop is stopped; input that comes in a host frame with no step belongs to the next one.
             for (int i = 0; i < steps && !engine.hasEnded(); ++i) {
                 if (script && !script->finished()) script->beforeFrame();
-                if (engine.hasEnded() || !engine.isLoopRunning()) break;
+                if (engine.hasEnded()) break;
+                if (!engine.isLoopRunning()) {
+                    recorder.endFrame();
+                    break;
+                }
                 if (!ticked) t0 = SDL_GetPerformanceCounter();
                 engine.tick();
                 ticked = true;
+                recorder.endFrame();
             }
             if (engine.hasEnded()) break;
             if (ticked) {
@@ -359,7 +366,6 @@ int runHost(Application& app, const HostConfig& config) {
             }
             // Behind (a slow frame, or vsync doing the pacing): start counting afresh instead of hurrying.
             if (SDL_GetPerformanceCounter() > next + step) next = SDL_GetPerformanceCounter();
-            recorder.endFrame();
         }
         // A closed window ends the app as "quit" does, so the trace says so (and a recording replays to it).
         if (!engine.hasEnded()) engine.end();

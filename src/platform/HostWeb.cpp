@@ -324,7 +324,10 @@ void frame(void* arg) {
             if (h.touchAsked) break;
         }
         if (engine.hasEnded()) return;
-        if (!engine.isLoopRunning()) break;
+        if (!engine.isLoopRunning()) {
+            h.recorder.endFrame();  // a stopped loop's frame is a frame of the recording, as of a script
+            break;
+        }
         t0 = SDL_GetPerformanceCounter();
         engine.tick();
         ticked = true;

@@ -238,6 +238,7 @@ TEST(DecorationLeaving, ACategoryTappedJustBeforeNextSaysNothingOverTheNextScene
         openPanel(g, c, 3.62);
         tapItem(g, c, 2);
     }
+    g.run(2.5);  // Next flies in
     const int named = sfx(g, "dec_Sauce.mp3");
     g.tapNode("categoryButtons[2]");  // its panel comes down and names it 1.6 s later: the fade is on by then
     g.run(0.5);
