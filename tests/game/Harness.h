@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,15 @@ inline bool stoppedById(const Game& g, const std::string& file) {
     if (last == plays.rend()) return false;
     const auto stops = g.events("sfx.stop");
     return std::any_of(stops.begin(), stops.end(), [&](const auto& s) { return s["id"] == (*last)["id"]; });
+}
+
+// Runs frames until `done` holds (true) or `seconds` of game time are up (false).
+inline bool runUntil(Game& g, const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+        if (done()) return true;
+        g.frames(1);
+    }
+    return done();
 }
 
 }  // namespace tavolette::test

@@ -37,15 +37,6 @@ std::string picture(Game& g, const std::string& name) {
 
 std::string nth(const std::string& field, int k) { return field + "[" + std::to_string(k) + "]"; }
 
-// Runs frames until `done` holds; false after `limit` seconds.
-bool runUntil(Game& g, const std::function<bool()>& done, double limit) {
-    for (int i = 0; i < int(limit * 60); ++i) {
-        if (done()) return true;
-        g.frames(1);
-    }
-    return done();
-}
-
 std::unique_ptr<Game> startBaconHam() { return std::make_unique<Game>(GameOptions{.start = "BaconHam_S1"}); }
 
 // The stove on and the oil in: the plate of strips is ready.

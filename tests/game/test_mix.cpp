@@ -84,14 +84,6 @@ Levels measure(const std::vector<float>& samples) {
     return l;
 }
 
-bool runUntil(Game& g, const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-        if (done()) return true;
-        g.frames(1);
-    }
-    return done();
-}
-
 bool ready(Game& g, const std::string& name, int marker = 255) {
     return runUntil(g, [&] { return g.node(name)->getOpacity() == marker; }, 30);
 }

@@ -26,15 +26,6 @@ bool at(eng::Node* n, float x, float y) {
 
 int opacity(Game& g, const std::string& name) { return g.node(name)->getOpacity(); }
 
-// Runs until the condition holds (true) or the time is up (false).
-bool runUntil(Game& g, const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-        if (done()) return true;
-        g.frames(1);
-    }
-    return done();
-}
-
 bool ready(Game& g, const std::string& name, int marker = 255) {
     return runUntil(g, [&] { return opacity(g, name) == marker; }, 30);
 }
