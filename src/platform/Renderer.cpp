@@ -129,7 +129,7 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     if (!t) return nullptr;
     // SDL's software renderer filters pictures pixel by pixel on the CPU, several times slower than sampling
     // the nearest pixel; there the speed matters more (it is the fallback without a GPU), except for turned
-    // pictures (copyOrthogonal).
+    // pictures on the screen (copyOrthogonal).
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -317,7 +317,7 @@ bool Renderer::copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& l
         // Turned, the nearest pixel (the software renderer's choice for speed) steps every edge and outline
         // of the picture, a seam wherever a row or column of samples jumps: a turned picture is filtered.
         SDL_ScaleMode mode = SDL_ScaleModeLinear;
-        const bool turned = std::fabs(std::remainder(angle, 90.0)) > 1e-3;
+        const bool turned = filtersTurned_ && std::fabs(std::remainder(angle, 90.0)) > 1e-3;
         if (turned) {
             SDL_GetTextureScaleMode(t, &mode);
             if (mode != SDL_ScaleModeLinear) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

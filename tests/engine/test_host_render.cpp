@@ -117,6 +117,7 @@ TEST(Renderer, TurnedQuadHasNoSeamBetweenItsTriangles) {
 // enlarged picture the colours blend.
 TEST(Renderer, TurnedPictureIsFilteredOnTheSoftwareRenderer) {
     Canvas canvas(768, 1024);
+    canvas.r.setFiltersTurned(true);  // as the screen's renderer is
     auto tex = redBlue();
     const Affine world = rotateAround({384, 512}, 10);
     canvas.r.drawQuad(tex.get(), world, Rect(304, 432, 160, 160), {0, 0}, {1, 1}, {255, 255, 255, 255},
