@@ -234,6 +234,7 @@ int runHost(Application& app, const HostConfig& config) {
     Renderer renderer(w.sdl, pw, ph);
     if (!headless) w.fitView(renderer);
     renderer.setReleasesPixels(!headless);  // the window's copies hold the pictures; the pixels are let go
+    renderer.setFiltersTurned(true);
     engine.setRenderer(&renderer);
     setBrowserAllowed(!headless);
     // Headless runs stay silent, decoding no sound: the trace is the same either way. Windowed, the sound

@@ -127,8 +127,9 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     SDL_Texture* t = tex->changesInPlace ? inOwnLayout(pixels) : nullptr;
     if (!t) t = SDL_CreateTextureFromSurface(sdl_, pixels);
     if (!t) return nullptr;
-    // SDL's software renderer filters rotated pictures pixel by pixel on the CPU, several times slower than
-    // sampling the nearest pixel; there the speed matters more (it is the fallback without a GPU).
+    // SDL's software renderer filters pictures pixel by pixel on the CPU, several times slower than sampling
+    // the nearest pixel; there the speed matters more (it is the fallback without a GPU), except for turned
+    // pictures on the screen (copyOrthogonal).
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -310,10 +311,23 @@ bool Renderer::copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& l
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, color.a);
-    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3)
+    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3) {
         SDL_RenderCopyF(sdl_, t, &src, &dst);  // the plain copy: a straight blit on the software renderer
-    else
+    } else {
+        // Turned, the nearest pixel (the software renderer's choice for speed) steps every edge and outline
+        // of the picture, a seam wherever a row or column of samples jumps: a turned picture is filtered.
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        const bool turned = filtersTurned_ && std::fabs(std::remainder(angle, 90.0)) > 1e-3;
+        if (turned) {
+            SDL_GetTextureScaleMode(t, &mode);
+            if (mode != SDL_ScaleModeLinear) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
         SDL_RenderCopyExF(sdl_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (turned && mode != SDL_ScaleModeLinear) {
+            SDL_RenderFlush(sdl_);  // a batching renderer reads the mode when it draws, not when it is asked
+            SDL_SetTextureScaleMode(t, mode);
+        }
+    }
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     return true;

@@ -42,6 +42,10 @@ public:
     // Whether a picture's decoded pixels are freed once its copy for this renderer is made (the window's
     // renderer: the pixels are then held twice otherwise). Off by default.
     void setReleasesPixels(bool on) { releasesPixels_ = on; }
+    // Whether a turned picture is filtered even where straight copies take the nearest pixel (SDL's software
+    // renderer): the screen's renderers do, so that a swinging sign shows no seams; a render target's canvas
+    // keeps the nearest pixel, its bites reaching exactly where their pictures land. Off by default.
+    void setFiltersTurned(bool on) { filtersTurned_ = on; }
     // Makes the image's GPU copy now rather than at its first draw (idle-time preparation).
     void prepare(Texture* tex) { if (sdl_) gpuCopy(tex); }
     // Tells the renderer that the pixel rows [top, top + rows) of a picture that changes in place were
@@ -83,6 +87,7 @@ private:
     std::vector<Rect> screenClips_;
     bool clipEmpty_ = false;  // the clips leave nothing to draw on
     bool releasesPixels_ = false;
+    bool filtersTurned_ = false;
     const Node* cover_ = nullptr;
     bool suppressed_ = false;
     SDL_Texture* gpuCopy(Texture* tex);

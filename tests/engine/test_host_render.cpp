@@ -112,6 +112,29 @@ TEST(Renderer, TurnedQuadHasNoSeamBetweenItsTriangles) {
     EXPECT_EQ(unpainted, 0);
 }
 
+// The software renderer samples straight copies at the nearest pixel, but a turned picture so sampled steps
+// every edge in it (the swinging sign on the title showed seams): across the red and blue halves of a turned,
+// enlarged picture the colours blend.
+TEST(Renderer, TurnedPictureIsFilteredOnTheSoftwareRenderer) {
+    Canvas canvas(768, 1024);
+    canvas.r.setFiltersTurned(true);  // as the screen's renderer is
+    auto tex = redBlue();
+    const Affine world = rotateAround({384, 512}, 10);
+    canvas.r.drawQuad(tex.get(), world, Rect(304, 432, 160, 160), {0, 0}, {1, 1}, {255, 255, 255, 255},
+                      BlendFunc::Normal);
+    int red = 0, blue = 0, blended = 0;
+    for (float y = 452; y < 572; y += 1)
+        for (float x = 324; x < 444; x += 1) {
+            const SDL_Color p = canvas.at(x, y);
+            if (p.r > 240 && p.b < 15) ++red;
+            else if (p.b > 240 && p.r < 15) ++blue;
+            else if (p.r > 40 && p.b > 40) ++blended;
+        }
+    EXPECT_GT(red, 3000);
+    EXPECT_GT(blue, 3000);
+    EXPECT_GT(blended, 400);  // a band a few pixels wide down the middle; nearest sampling gives none
+}
+
 TEST(Renderer, DesignSpaceIsYUpAndStretchedToTheOutput) {
     Canvas canvas(200, 100);  // not 3:4: both axes are stretched on their own
     canvas.r.fillRect(Rect(0, 0, 384, 512), {0, 255, 0, 255});  // the bottom-left quarter

@@ -167,9 +167,9 @@ TEST(EggToastFrying, TheBreadNeedsTheFingerInThePanTheEggOnlyItsProbe) {
     auto g = upToTheBread();
     ASSERT_EQ(opacity(*g, "breadPlate"), 255);
     eng::Rect pan = g->node("panZone")->getWorldBoundingBox();
-    // In the first cycle the right slice cannot be taken.
+    // In the first cycle the right slice cannot be taken (the left one lies over its middle: on its edge).
     eng::Vec2 right = g->centre("plateBreadRight");
-    g->drag(right.x, right.y, pan.midX(), pan.midY(), 0.2);
+    g->drag(right.x + 45, right.y, pan.midX(), pan.midY(), 0.2);
     EXPECT_TRUE(at(g->node("plateBreadRight"), 278, 156));
     EXPECT_EQ(opacity(*g, "panBread"), 0);
 

@@ -324,18 +324,24 @@ def make_plates():
 # ---------------------------------------------------------------------------------------------
 # The foods
 
-PC_W, PC_H = 298, 290         # the pancake stack
-PC_RX, PC_RY = 139, 45        # every pancake's ellipse
-PC_T = 48                     # thickness of one pancake: four of them, as many as the pan makes
+TABLE_SCALE = 1.4             # the decoration table is a close-up: food 1.4 times its size on the stove
+
+PC_W, PC_H = 298, 290         # the pancake stack's canvas (its box is where the stack can be bitten)
+# Four pancakes, as many as the pan makes, at the close-up's 1.4 times the frying stage's plate: 155 wide
+# there and stacked 18 apart, so 217 wide and 25 apart here. The top face's centre stays 96 above the
+# picture's centre, where the syrup and the fruit land; the stack then stands on the plate's middle.
+PC_RX, PC_RY = 104, 34        # every pancake's ellipse
+PC_T = 25                     # the step from one pancake to the next
 PC_N = 4
-PC_TOP = (149, 3 + PC_RY)     # centre of the top pancake's face: 96 above the picture's centre
+PC_TOP = (149, 48)            # centre of the top pancake's face
+TOP_SCALE = PC_RX / 139       # the syrups and fruits were drawn for a face 139 across: their scale on it
 
 
 def pancake_stack(pic, sw=SW_MED):
     top, edge, pale = "#f2b25a", "#c97a2b", "#fbe3a8"
     cx, cy0 = PC_TOP
     rnd = random.Random(7)
-    shadow(pic, cx + 3, PC_H - PC_RY + 2, PC_RX, PC_RY - 6, op=0.25, sd=4)
+    shadow(pic, cx + 3, cy0 + PC_N * PC_T + PC_RY - 4, PC_RX, PC_RY - 6, op=0.25, sd=4)
     layers = []
     for i in range(PC_N):           # 0 = top
         dx = rnd.uniform(-4, 4) if i else 0
@@ -360,8 +366,8 @@ def pancake_stack(pic, sw=SW_MED):
             pic.add(ellipse(x, yt + 2, rx - 16, PC_RY - 8, 'fill="none" stroke="%s" stroke-width="8" opacity="0.35"'
                             % pale))
             for (px, py) in ((-60, -8), (-20, 10), (30, -14), (70, 6), (5, -22), (-85, 10), (95, -10)):
-                pic.add(circle(x + px, yt + py, 2.6, 'fill="%s" opacity="0.45"' % edge))
-            pic.add(gloss(x - 70, yt - 20, 22, 6, -8, 0.55))
+                pic.add(circle(x + px * TOP_SCALE, yt + py * TOP_SCALE, 2.6, 'fill="%s" opacity="0.45"' % edge))
+            pic.add(gloss(x - 70 * TOP_SCALE, yt - 20 * TOP_SCALE, 22 * TOP_SCALE, 6, -8, 0.55))
 
 
 def make_pancake():
@@ -371,7 +377,7 @@ def make_pancake():
 
 
 TO_W, TO_H = 280, 220         # the egg toast at design (240, 500) on the plate at (224, 500)
-TOAST_ON_TABLE = 0.945        # a served slice (180 x 132, at 0.675 on the frying stage's plate) at 1.4 times that
+TOAST_ON_TABLE = 0.675 * TABLE_SCALE  # a served slice (180 x 132, drawn at 0.675 for the frying stage's plate)
 
 
 BREAD_SHAPE = [(-0.40, 0.50), (0.0, 0.51), (0.40, 0.50), (0.45, 0.36), (0.44, 0.0), (0.46, -0.17), (0.52, -0.33),
@@ -405,14 +411,18 @@ def fried_egg(pic, cx, cy, rx, ry, sw, seed=3, pepper=True):
                 pic.add(circle(x, y, 1.6, 'fill="%s" stroke="%s" stroke-width="0.6" stroke-opacity="0.4"' % (WHITE, INK)))
 
 
-def embed(pic, draw, w, h, prefix, cx, cy, rot=0.0, scale=1.0):
+def embed(pic, draw, w, h, prefix, cx, cy, rot=0.0, scale=1.0, piece=""):
     """Draws another script's picture (`draw` on a w x h canvas) into `pic`, centred on (cx, cy), turned by
-    `rot` degrees and scaled: the table shows the very food the cooking stage made."""
+    `rot` degrees and scaled: the table shows the very food the cooking stage made. `piece` names the
+    cooking stage's picture of it (data-piece), so that the size check can measure the piece on its own."""
     sub = Pic("piece", w, h, prefix)
     draw(sub)
     pic.defs.extend(sub.defs)
-    pic.add('<g transform="translate(%s %s) rotate(%s) scale(%.4g) translate(%s %s)">%s</g>'
-            % (f1(cx), f1(cy), f1(rot), scale, f1(-w / 2), f1(-h / 2), "".join(sub.body)))
+    # Cut to its canvas, as the cooking stage's picture is.
+    cid = pic.clip('<rect width="%d" height="%d"/>' % (w, h))
+    mark = ' data-piece="%s"' % piece if piece else ""
+    pic.add('<g%s transform="translate(%s %s) rotate(%s) scale(%.4g) translate(%s %s)"><g clip-path="%s">%s</g></g>'
+            % (mark, f1(cx), f1(cy), f1(rot), scale, f1(-w / 2), f1(-h / 2), cid, "".join(sub.body)))
 
 
 def make_toast():
@@ -429,13 +439,12 @@ def make_toast():
     pic = Pic("Deco_plate_bread", TO_W, TO_H, "to")
     shadow(pic, 142, 150, 128, 44, op=0.22, sd=5)
     k = TOAST_ON_TABLE
-    embed(pic, served, et.PB_W, et.PB_H, "tb", 96, 72, -8, k)
-    embed(pic, served, et.PB_W, et.PB_H, "tf", 184, 142, 6, k)
+    embed(pic, served, et.PB_W, et.PB_H, "tb", 96, 72, -8, k, "EggToast2_plate_bread")
+    embed(pic, served, et.PB_W, et.PB_H, "tf", 184, 142, 6, k, "EggToast2_plate_bread")
     write(OUT, pic)
 
 
 BH_W, BH_H = 300, 200         # bacon and ham at design (224, 500), on the plate's well
-TABLE_SCALE = 1.4             # the decoration table is a close-up: food 1.4 times its size on the stove
 
 
 def bacon_strip(pic, pts_list, width, sw):
@@ -487,18 +496,29 @@ def make_bacon_ham():
     pic = Pic("Deco_bacon_ham", BH_W, BH_H, "bh")
     shadow(pic, 150, 124, 132, 64, op=0.18, sd=5)
     for i, (cx, cy, rot) in enumerate(((78, 72, -12), (222, 70, 10), (150, 62, 0))):
-        embed(pic, lambda sub: ba.draw_ham(sub, 4), ba.HAM_W, ba.HAM_H, "bhh%d" % i, cx, cy, rot, TABLE_SCALE)
+        embed(pic, lambda sub: ba.draw_ham(sub, 4), ba.HAM_W, ba.HAM_H, "bhh%d" % i, cx, cy, rot, TABLE_SCALE,
+              "BH_ham_ani4")
     for i, (cx, cy, rot) in enumerate(((150, 118, -3), (146, 146, 2), (152, 174, -2))):
-        embed(pic, lambda sub: ba.draw_bacon(sub, 4), ba.BACON_W, ba.BACON_H, "bhb%d" % i, cx, cy, rot, TABLE_SCALE)
+        embed(pic, lambda sub: ba.draw_bacon(sub, 4), ba.BACON_W, ba.BACON_H, "bhb%d" % i, cx, cy, rot,
+              TABLE_SCALE, "BH_bacon_ani4")
     write(OUT, pic)
 
 
 OM_W, OM_H = 320, 196         # the omelette at design (227, 496); meat at (147, 532), vegetable at (282, 538)
+# The frying stage serves the omelette drawing at 0.45 (141 x 87); the table shows it at the close-up scale,
+# about the canvas's middle moved 8 left and 12 up, under the meat and the vegetable. The canvas stays: its
+# box is where the omelette can be bitten.
+OM_ON_TABLE = 0.45 * TABLE_SCALE
+OM_TABLE_SHIFT = (-8, -12)
 
 
 def make_omelette():
     pic = Pic("Omlet3_plate_omlette", OM_W, OM_H, "om")
     draw_omelette(pic)
+    cx, cy = OM_W / 2 + OM_TABLE_SHIFT[0], OM_H / 2 + OM_TABLE_SHIFT[1]
+    pic.body = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">' % (f1(cx), f1(cy), OM_ON_TABLE,
+                                                                               f1(-OM_W / 2), f1(-OM_H / 2))]
+                + pic.body + ["</g>"])
     write(OUT, pic)
 
 
@@ -803,7 +823,8 @@ def make_fruits():
             shadow_s = ellipse(cx + x + 3, cy + y + 2, size * 0.42, size * 0.14, 'fill="%s" opacity="0.2"' % INK)
             pic.add(shadow_s)
             pic.add(put(piece, cx + x, cy + y - foot + 4, size * rnd.uniform(0.92, 1.06), rnd.uniform(-20, 20)
-                        if sy == 1 else rnd.uniform(-8, 8), sy=sy, pic=pic))
+                        if sy == 1 else rnd.uniform(-8, 8), sw=SW_ITEM / TOP_SCALE, sy=sy, pic=pic))
+        about(pic, 0, cx, cy, TOP_SCALE)
         write(OUT, pic)
 
         th = Pic("Deco_Fruite_Pnl_%d" % k, TH_W, TH_H, "fp%d" % k)
@@ -853,6 +874,19 @@ def syrup_shapes(cx, cy):
 
 
 def syrup(pic, colours, cx, cy, sw):
+    """The syrup on the stack's top face centred (cx, cy), drawn at TOP_SCALE about it (its outline kept)."""
+    start = len(pic.body)
+    syrup_full(pic, colours, cx, cy, sw / TOP_SCALE)
+    about(pic, start, cx, cy, TOP_SCALE)
+
+
+def about(pic, start, cx, cy, k):
+    """Scales what was drawn into `pic` since body item `start` by k about (cx, cy)."""
+    pic.body[start:] = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">'
+                         % (f1(cx), f1(cy), k, f1(-cx), f1(-cy))] + pic.body[start:] + ["</g>"])
+
+
+def syrup_full(pic, colours, cx, cy, sw):
     base, shade, hi = colours[:3]
     pool, drips = syrup_shapes(cx, cy)
     # one outline round the union: the outlines first, then the fills over them

@@ -69,6 +69,19 @@ SL_W, SL_H = 200, 190
 SL_FACE = (100, 88, 190, 166)        # face centre and size; the slice's thickness shows 12 px below it
 HOLE = (100, 95, 46)                 # the round hole: centre and radius
 
+# The slice is as wide on the work place and on its plates as the toast in the pan (120): the two slices on
+# a plate lie one over the other. The boxes of the pictures stay as they are (the drops on the work place
+# and the mould's pick-up are decided by them), so the slice, its disc and the mould are drawn at this
+# scale about the middle of their canvases; the stages pick a slice by the part of its box it draws.
+BOARD_SCALE = 0.612
+
+
+def write_board(pic, w, h):
+    pic.body = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">' % (f(w / 2), f(h / 2), BOARD_SCALE,
+                                                                               f(-w / 2), f(-h / 2))]
+                + pic.body + ["</g>"])
+    write(OUT, pic)
+
 
 def slice_face(pic, holed, toast=False):
     cx, cy, w, h = SL_FACE
@@ -109,10 +122,10 @@ def slice_face(pic, holed, toast=False):
 def make_slices():
     pic = Pic("EggToast1_bread", SL_W, SL_H, "eb")
     slice_face(pic, holed=False)
-    write(OUT, pic)
+    write_board(pic, SL_W, SL_H)
     pic = Pic("EggToast1_hole_bread", SL_W, SL_H, "eh")
     slice_face(pic, holed=True)
-    write(OUT, pic)
+    write_board(pic, SL_W, SL_H)
 
 
 def make_disc():
@@ -133,7 +146,7 @@ def make_disc():
     pic.add(path("M%s,%s A%s,%s 0 0 1 %s,%s" % (f1(c - r * 0.62), f1(c - r * 0.1), f1(r * 0.65), f1(r * 0.65),
                                                 f1(c - r * 0.05), f1(c - r * 0.64)),
                  'fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.6"' % WHITE))
-    write(OUT, pic)
+    write_board(pic, size, size)
 
 
 MOULD_W = MOULD_H = 128
@@ -173,7 +186,7 @@ def make_mould():
     pic.add('<circle cx="%s" cy="%s" r="18" fill="%s" %s/>' % (f1(c), f1(c), pic.rad(pink_hi, pink, 0.35, 0.3, 0.8),
                                                               stroke(4)))
     pic.add(gloss(c - 6, c - 7, 6, 3, -30, 0.7, dot=False))
-    write(OUT, pic)
+    write_board(pic, MOULD_W, MOULD_H)
 
 
 # ---------------------------------------------------------------------------------------------

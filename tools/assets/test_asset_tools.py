@@ -321,6 +321,31 @@ class PictureSizeCheck(unittest.TestCase):
         self.assertIn("neither", problems[2])
 
 
+    def test_the_table_close_up_measures_each_piece_alone_and_unturned(self):
+        # A table picture laying out two pieces: a turned 140 x 56 box (the 100 x 40 counter box at 1.4) over a
+        # wide shadow that is no piece, and a 70 x 28 box (at 0.7).
+        os.makedirs(os.path.join(self.d, "deco"))
+        with open(os.path.join(self.d, "deco", "table.svg"), "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 300 200">\n'
+                    '<ellipse cx="150" cy="150" rx="140" ry="30" fill="#888"/>\n'
+                    '<g data-piece="big" transform="translate(100 100) rotate(30) scale(1.4) translate(-50 -20)">'
+                    '<rect width="100" height="40" fill="#c00"/></g>\n'
+                    '<g data-piece="small" transform="translate(230 60) rotate(0) scale(0.7) translate(-50 -20)">'
+                    '<rect width="100" height="40" fill="#c00"/></g>\n</svg>\n')
+        doc = ("## One thing, one size\n\n| object | on screen | pictures | scale | where |\n| --- | --- | --- | --- | --- |\n"
+               "| box | 100 x 40 | big.png | 1 | |\n\n## The table's close-up\n\nClose-up factor: 1.4\n\n"
+               "| object | table picture | piece | scale | where |\n| --- | --- | --- | --- | --- |\n"
+               "| box | deco/table.svg | big | 1 | |\n| box | deco/table.svg | small | 1 | |\n"
+               "| box | deco/table.svg | gone | 1 | |\n| box | big.png | | 1.4 | |\n| cup | big.png | | 1 | |\n")
+        problems, checked = check_picture_sizes.check_close_up(doc, self.d, "convert", self.d, "rsvg-convert")
+        self.assertEqual(checked, 3)
+        self.assertEqual(len(problems), 4, problems)
+        self.assertIn("(small) on the table is 70 wide, not 140", problems[0])
+        self.assertIn("28 high, not 56", problems[1])
+        self.assertIn("has no piece gone", problems[2])
+        self.assertIn("cup", problems[3])
+
+
 @unittest.skipUnless(SYNTH or len(sys.argv) > 1, "no synthesiser given")
 class SynthLoops(unittest.TestCase):
     def render(self, name, text):

@@ -44,8 +44,7 @@ def main():
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as work:
         # The title once its board has dropped in, at the frame where the swinging more-games sign hangs
-        # straight: SDL's software renderer (the headless picture) draws a picture that is both turned and
-        # squashed with seams across it, which a window's renderer does not.
+        # straight.
         title = os.path.join(work, "title.png")
         play(args.game, "wait 9.05\nscreenshot %s\nquit\n" % title, work, "title")
         small_png(title, os.path.join(args.out, "screenshot.png"), "-resize", "50%")

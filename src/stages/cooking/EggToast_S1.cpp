@@ -12,6 +12,21 @@ using tavolette::playEffect;
 
 TAVOLETTE_REGISTER_SCENE(EggToast_S1)
 
+namespace {
+// On its plates a slice is as big as on the work place; the two on a plate lie one over the other.
+constexpr float kSliceOnPlate = 1 / 0.45f;
+// The slice fills the middle 120 x 119 of its picture (the picture's box is the work place's, for the drops
+// there): a slice on a plate is taken by what it draws, so that a finger on one slice never takes the other.
+Node* sliceGrip(Sprite* slice) {
+    auto grip = Node::create();
+    grip->setContentSize({120, 119});
+    grip->setAnchorPoint({0.5f, 0.5f});
+    grip->setPosition(slice->getContentSize().width / 2, slice->getContentSize().height / 2);
+    slice->addChild(grip);
+    return grip.get();
+}
+}  // namespace
+
 EggToast_S1::EggToast_S1()
     : StageScene({
           .levelParticlePoint = {384, 512},
@@ -33,10 +48,10 @@ bool EggToast_S1::init() {
     breadPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     breadPlate->setOpacity(254);
     plateBreadRight = addChildSprite(breadPlate.get(), "EggToast1_bread.png", "plateBreadRight", {278, 156}, 3);
-    plateBreadRight->setScale(0.7f);
+    plateBreadRight->setScale(kSliceOnPlate);
     plateBreadRight->setOpacity(254);
     plateBreadLeft = addChildSprite(breadPlate.get(), "EggToast1_bread.png", "plateBreadLeft", {150, 176}, 3);
-    plateBreadLeft->setScale(0.7f);
+    plateBreadLeft->setScale(kSliceOnPlate);
     plateBreadLeft->setOpacity(254);
 
     // One slice on the work place at a time; invisible (opacity 0) while none is there.
@@ -51,17 +66,17 @@ bool EggToast_S1::init() {
     readyPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     readyPlate->setOpacity(254);
     readyBreadLeft = addChildSprite(readyPlate.get(), "EggToast1_hole_bread.png", "readyBreadLeft", {150, 176}, 3);
-    readyBreadLeft->setScale(0.7f);
+    readyBreadLeft->setScale(kSliceOnPlate);
     readyBreadLeft->setVisible(false);
     readyBreadRight = addChildSprite(readyPlate.get(), "EggToast1_hole_bread.png", "readyBreadRight", {278, 156}, 3);
-    readyBreadRight->setScale(0.7f);
+    readyBreadRight->setScale(kSliceOnPlate);
     readyBreadRight->setVisible(false);
 
     // Only its box is used: a slice drops as soon as this square under the finger touches the work place.
     touchProbe = addSprite("CloseNormal.png", "touchProbe", {10000, 100000}, -100);
 
-    // The slices come off the plate (the plate keeps the marker; the right slice is ready once the left is
-    // done); the slice drops by the probe, the mould and the holed slice by the finger itself.
+    // The slices come off the plate (the plate keeps the marker; the right slice, under the left one, is ready
+    // once the left is done); the slice drops by the probe, the mould and the holed slice by the finger itself.
     for (Sprite* slice : {plateBreadLeft.get(), plateBreadRight.get()}) {
         const bool left = slice == plateBreadLeft.get();
         carry.add({.object = breadPlate.get(),
@@ -71,7 +86,8 @@ bool EggToast_S1::init() {
                    .canPick = [this, left] { return plateBreadRight->getOpacity() == (left ? 254 : 255); },
                    .restoreZ = true,
                    .probe = touchProbe.get(),
-                   .part = slice});
+                   .part = slice,
+                   .grip = sliceGrip(slice)});
     }
     carry.add({.object = mould.get(), .target = workBread.get(), .drop = [this] { CutBread(); }, .carryZ = 10000,
                .restoreZ = true});

@@ -21,6 +21,21 @@ namespace {
 // The toast is one size in the pan, on the spatula and served, 116 wide on screen: the pan pictures are drawn
 // at that size, and the serving plate stands at 0.45.
 constexpr float kToastOnPlate = 1 / 0.45f;
+// The holed slices on their plate are as big as where they were cut, and the two lie one over the other; the
+// butter is as big on its plate and falling as in the pan.
+constexpr float kSliceOnPlate = 1 / 0.45f;
+constexpr float kButterOnPlate = 1 / 0.45f;
+
+// The slice fills the middle 120 x 119 of its picture: a slice is taken by what it draws, so that a finger on
+// one slice never takes the other.
+Node* sliceGrip(Sprite* slice) {
+    auto grip = Node::create();
+    grip->setContentSize({120, 119});
+    grip->setAnchorPoint({0.5f, 0.5f});
+    grip->setPosition(slice->getContentSize().width / 2, slice->getContentSize().height / 2);
+    slice->addChild(grip);
+    return grip.get();
+}
 
 // Where the point `local` of `node`'s own space lies in its parent's space when `node` stands at `at`, not turned.
 Vec2 pointOfNodeAt(const Node* node, Vec2 at, Vec2 local) {
@@ -60,9 +75,9 @@ bool EggToast_S2::init() {
     butterPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     butterPlate->setOpacity(254);
     plateButter = addChildSprite(butterPlate.get(), "EggToast2_butter_ani1.png", "plateButter", {208.5f, 136}, 10);
-    plateButter->setScale(1.8f);
+    plateButter->setScale(kButterOnPlate);
     flyingButter = addSprite("EggToast2_butter_ani1.png", "flyingButter", design(100000, 698), 100000);
-    flyingButter->setScale(0.8f * scaleX, 0.8f * scaleY);
+    flyingButter->setScale(scaleX, scaleY);
     panButter = addSprite("EggToast2_butter_ani1.png", "panButter", design(397, 437), 10);
     panButter->setVisible(false);
     stove.addBubbles();
@@ -73,10 +88,10 @@ bool EggToast_S2::init() {
     breadPlate->setScale(0.45f * scaleX, 0.45f * scaleY);
     breadPlate->setOpacity(254);
     plateBreadRight = addChildSprite(breadPlate.get(), "EggToast1_hole_bread.png", "plateBreadRight", {278, 156}, 3);
-    plateBreadRight->setScale(0.7f);
+    plateBreadRight->setScale(kSliceOnPlate);
     plateBreadRight->setOpacity(254);
     plateBreadLeft = addChildSprite(breadPlate.get(), "EggToast1_hole_bread.png", "plateBreadLeft", {150, 176}, 3);
-    plateBreadLeft->setScale(0.7f);
+    plateBreadLeft->setScale(kSliceOnPlate);
     plateBreadLeft->setOpacity(254);
     panBread = addSprite("EggToast2_pan_bread.png", "panBread", design(397, 437), 12);
     panBread->setOpacity(0);
@@ -161,7 +176,7 @@ bool EggToast_S2::init() {
                    .restoreZ = true,
                    .probe = touchProbe.get(),
                    .part = slice,
-                   .grip = slice});
+                   .grip = sliceGrip(slice)});
     }
     for (Sprite* egg : {plateEggRight.get(), plateEggLeft.get()})
         carry.add(mixing::eggFromPlate(egg, eggPlate.get(), pan, touchProbe.get(), [this, egg] { EggInPan(egg); },

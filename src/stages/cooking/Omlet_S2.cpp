@@ -62,6 +62,9 @@ bool Omlet_S2::init() {
     // it brings must be seen coming down onto the plate, not slipping under its rim.
     auto plate = stove.addServingPlate();
     plateOmelette = addChildSprite(plate.get(), "Omlet3_plate_omlette.png", "plateOmelette", {208.5f, 136}, 10);
+    // Its picture is the decoration table's close-up, 1.4 times the omelette on the stove: served it is as big
+    // as in the pan and on the spatula.
+    plateOmelette->setScale(1 / (0.45f * 1.4f));
     plateOmelette->setVisible(false);
 
     flipSpatula = stove.addSpatula("flipSpatula", 30);
