@@ -167,17 +167,20 @@ TEST(EggToastFrying, TheBreadNeedsTheFingerInThePanTheEggOnlyItsProbe) {
     auto g = upToTheBread();
     ASSERT_EQ(opacity(*g, "breadPlate"), 255);
     eng::Rect pan = g->node("panZone")->getWorldBoundingBox();
-    // In the first cycle the right slice cannot be taken (the left one lies over its middle: on its edge).
+    // In the first cycle the right slice cannot be taken: a finger on its edge (the left one lies over its
+    // middle) takes the left one.
     eng::Vec2 right = g->centre("plateBreadRight");
-    g->drag(right.x + 45, right.y, pan.midX(), pan.midY(), 0.2);
+    g->down(right.x + 45, right.y);
+    g->move(right.x + 45, right.y + 10);
     EXPECT_TRUE(at(g->node("plateBreadRight"), 278, 156));
+    EXPECT_NEAR(g->centre("plateBreadLeft").x, right.x + 45, 1);
+    g->up(right.x + 45, right.y + 10);
+    g->run(0.6);
     EXPECT_EQ(opacity(*g, "panBread"), 0);
 
     // The left slice held just outside the pan's box goes back, and the probe is parked as it is after an egg.
-    EXPECT_TRUE(at(g->node("touchProbe"), 10000, 100000));
-    eng::Vec2 left = g->centre("plateBreadLeft");
-    g->drag(left.x, left.y, pan.minX() - 2, pan.midY(), 0.2);
     EXPECT_TRUE(at(g->node("touchProbe"), 10000, 10000));
+    eng::Vec2 left = g->centre("plateBreadLeft");
     g->run(0.6);
     EXPECT_TRUE(at(g->node("plateBreadLeft"), 150, 176));
     EXPECT_EQ(opacity(*g, "breadPlate"), 255);

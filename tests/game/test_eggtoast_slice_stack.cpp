@@ -1,7 +1,7 @@
 // The two slices on a plate of the egg toast lie one over the other, each as big as where it is cut and fried:
 // a finger takes the slice it lands on and never the other one, whether the slice is the upper one or, once
 // that is gone, the lower one; on the lower slice's uncovered edge while the upper one is still there it takes
-// nothing.
+// the upper one, which comes first.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,8 +30,14 @@ void checkStack(Game& g) {
     // The slices are drawn 120 wide about their centres, the right one 58 to the right of the left one.
     EXPECT_NEAR(left.size.width, 200, 1);
     EXPECT_NEAR(r.x - l.x, 58, 1);
-    // On the right slice's uncovered edge: it is under the left one and not next, so nothing is taken.
-    EXPECT_FALSE(takes(g, r.x + 45, r.y));
+    // On the right slice's uncovered edge: it is under the left one and not next, so the left one comes.
+    g.down(r.x + 45, r.y);
+    EXPECT_EQ(g.node("breadPlate")->getOpacity(), 254);
+    g.move(r.x + 55, r.y - 20);
+    EXPECT_NEAR(g.centre("plateBreadLeft").x, r.x + 55, 1);
+    EXPECT_NEAR(g.centre("plateBreadRight").x, r.x, 1);
+    g.up(r.x + 55, r.y - 20);
+    g.run(0.6);
     // Beside the slices' drawn part, inside their pictures' boxes: nothing.
     EXPECT_FALSE(takes(g, l.x - 75, l.y));
     EXPECT_TRUE(right.containsPoint({r.x + 45, r.y}) && left.containsPoint({l.x - 75, l.y}));

@@ -1,5 +1,7 @@
 #include "stages/common/Carry.h"
 
+#include <algorithm>
+
 #include "Action.h"
 #include "Engine.h"
 #include "app/SceneUtil.h"
@@ -11,6 +13,26 @@ namespace tavolette {
 Vec2 inParentSpace(const Node* node, Vec2 worldPoint) {
     if (const Node* parent = node->getParent()) return parent->convertToNodeSpace(worldPoint);
     return worldPoint;
+}
+
+Node* drawnGrip(Node* picture, Size drawn, const Node* alsoOver) {
+    const Size box = picture->getContentSize();
+    Rect grip((box.width - drawn.width) / 2, (box.height - drawn.height) / 2, drawn.width, drawn.height);
+    if (alsoOver && picture->getScaleX() != 0 && picture->getScaleY() != 0) {
+        // The other picture's middle, in this picture's own space (both stand in the same parent).
+        const Vec2 d = alsoOver->getPosition() - picture->getPosition();
+        const Vec2 middle{box.width / 2 + d.x / picture->getScaleX(), box.height / 2 + d.y / picture->getScaleY()};
+        const float left = std::min(grip.origin.x, middle.x - drawn.width / 2);
+        const float bottom = std::min(grip.origin.y, middle.y - drawn.height / 2);
+        const float right = std::max(grip.origin.x + drawn.width, middle.x + drawn.width / 2);
+        const float top = std::max(grip.origin.y + drawn.height, middle.y + drawn.height / 2);
+        grip = Rect(left, bottom, right - left, top - bottom);
+    }
+    auto node = Node::create();
+    node->setContentSize(grip.size);
+    node->setPosition(grip.origin);
+    picture->addChild(node);
+    return node.get();
 }
 
 CarryTable::CarryTable(std::function<void()> hideHint, std::function<void()> showHint)

@@ -111,4 +111,10 @@ private:
 // The point `worldPoint` in the space of `node`'s parent (where its bounding box lies).
 eng::Vec2 inParentSpace(const eng::Node* node, eng::Vec2 worldPoint);
 
+// A grip for a carry (see CarryRule::grip): a child of `picture` covering the `drawn` size about the middle of
+// its box, so that a finger takes the thing by what it draws. With `alsoOver`, a sibling picture of the same
+// scale lying under it, the grip also covers that one's middle `drawn` part: a finger on the lower thing's
+// uncovered edge then takes the upper one, which must come first.
+eng::Node* drawnGrip(eng::Node* picture, eng::Size drawn, const eng::Node* alsoOver = nullptr);
+
 }  // namespace tavolette

@@ -15,16 +15,10 @@ TAVOLETTE_REGISTER_SCENE(EggToast_S1)
 namespace {
 // On its plates a slice is as big as on the work place; the two on a plate lie one over the other.
 constexpr float kSliceOnPlate = 1 / 0.45f;
-// The slice fills the middle 120 x 119 of its picture (the picture's box is the work place's, for the drops
-// there): a slice on a plate is taken by what it draws, so that a finger on one slice never takes the other.
-Node* sliceGrip(Sprite* slice) {
-    auto grip = Node::create();
-    grip->setContentSize({120, 119});
-    grip->setAnchorPoint({0.5f, 0.5f});
-    grip->setPosition(slice->getContentSize().width / 2, slice->getContentSize().height / 2);
-    slice->addChild(grip);
-    return grip.get();
-}
+// The slice fills the middle 120 x 119 of its picture (the picture's box is the work place's): a slice on a
+// plate is taken by what it draws. While the left slice lies over the right one, a finger on either takes the
+// left one, which comes first; then the right one by its own.
+constexpr eng::Size kSliceDrawn{120, 119};
 }  // namespace
 
 EggToast_S1::EggToast_S1()
@@ -87,7 +81,7 @@ bool EggToast_S1::init() {
                    .restoreZ = true,
                    .probe = touchProbe.get(),
                    .part = slice,
-                   .grip = sliceGrip(slice)});
+                   .grip = tavolette::drawnGrip(slice, kSliceDrawn, left ? plateBreadRight.get() : nullptr)});
     }
     carry.add({.object = mould.get(), .target = workBread.get(), .drop = [this] { CutBread(); }, .carryZ = 10000,
                .restoreZ = true});

@@ -26,16 +26,10 @@ constexpr float kToastOnPlate = 1 / 0.45f;
 constexpr float kSliceOnPlate = 1 / 0.45f;
 constexpr float kButterOnPlate = 1 / 0.45f;
 
-// The slice fills the middle 120 x 119 of its picture: a slice is taken by what it draws, so that a finger on
-// one slice never takes the other.
-Node* sliceGrip(Sprite* slice) {
-    auto grip = Node::create();
-    grip->setContentSize({120, 119});
-    grip->setAnchorPoint({0.5f, 0.5f});
-    grip->setPosition(slice->getContentSize().width / 2, slice->getContentSize().height / 2);
-    slice->addChild(grip);
-    return grip.get();
-}
+// The slice fills the middle 120 x 119 of its picture (the picture's box is the work place's): a slice on a
+// plate is taken by what it draws. While the left slice lies over the right one, a finger on either takes the
+// left one, which comes first; then the right one by its own.
+constexpr eng::Size kSliceDrawn{120, 119};
 
 // Where the point `local` of `node`'s own space lies in its parent's space when `node` stands at `at`, not turned.
 Vec2 pointOfNodeAt(const Node* node, Vec2 at, Vec2 local) {
@@ -176,7 +170,7 @@ bool EggToast_S2::init() {
                    .restoreZ = true,
                    .probe = touchProbe.get(),
                    .part = slice,
-                   .grip = sliceGrip(slice)});
+                   .grip = tavolette::drawnGrip(slice, kSliceDrawn, left ? plateBreadRight.get() : nullptr)});
     }
     for (Sprite* egg : {plateEggRight.get(), plateEggLeft.get()})
         carry.add(mixing::eggFromPlate(egg, eggPlate.get(), pan, touchProbe.get(), [this, egg] { EggInPan(egg); },
