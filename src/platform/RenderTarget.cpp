@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include <SDL.h>
@@ -161,6 +162,23 @@ bool canTry(SDL_Renderer* sdl, uint64_t generation) {
     return true;
 }
 
+// The part of a drawing that can show: a whole picture's quad narrowed to the picture's visible pixels, once
+// they are known.
+Rect visiblePart(const DrawList::Op& op) {
+    const Texture* t = op.tex;
+    if (op.kind != DrawList::Op::Quad || !t || t->contentW < 0 || t->width <= 0 || t->height <= 0 ||
+        !(op.uv0 == Vec2{0, 0}) || !(op.uv1 == Vec2{1, 1}))
+        return op.bounds;
+    if (t->contentW == 0 || t->contentH == 0) return {};
+    float u0 = float(t->contentX) / float(t->width), u1 = float(t->contentX + t->contentW) / float(t->width);
+    const float v0 = float(t->contentY) / float(t->height), v1 = float(t->contentY + t->contentH) / float(t->height);
+    if (op.flipX) std::tie(u0, u1) = std::pair{1 - u1, 1 - u0};
+    const Rect& l = op.local;
+    // Local y runs up, v down from the picture's top.
+    return op.world.applyToRect(Rect(l.minX() + u0 * l.size.width, l.minY() + (1 - v1) * l.size.height,
+                                     (u1 - u0) * l.size.width, (v1 - v0) * l.size.height));
+}
+
 }  // namespace
 
 std::shared_ptr<RenderTarget> RenderTarget::create(int pixelWidth, int pixelHeight) {
@@ -192,7 +210,6 @@ void RenderTarget::beginWithClear(Color4B c) {
     clearColor_ = c;
     list_.ops.clear();
     held_.clear();
-    reachX0_ = reachY0_ = reachX1_ = reachY1_ = 0;
     cpu_.done = kCleared;
     gpu_.done = kCleared;
 }
@@ -227,6 +244,7 @@ void RenderTarget::holdTextures(Node* n) {
 
 SDL_Rect RenderTarget::pixelsOf(const Rect& b) const {
     const SDL_Rect whole{0, 0, w_, h_};
+    if (!(b.size.width > 0) || !(b.size.height > 0)) return {0, 0, 0, 0};
     if (!(b.minX() > -1e6f && b.minY() > -1e6f && b.maxX() < 1e6f && b.maxY() < 1e6f)) return whole;
     // Rows run down from the top; a pixel of margin on each side for rounding.
     const int left = std::max(0, static_cast<int>(std::floor(b.minX())) - 1);
@@ -262,18 +280,6 @@ void RenderTarget::drawNode(Node* n) {
     };
     list_.ops.erase(std::remove_if(list_.ops.begin() + static_cast<long>(first), list_.ops.end(), dropped),
                     list_.ops.end());
-    for (size_t i = first; i < list_.ops.size(); ++i) {
-        const DrawList::Op& op = list_.ops[i];
-        if (!isDraw(op) || op.blend == BlendFunc::Erase) continue;
-        const SDL_Rect p = pixelsOf(op.bounds);
-        if (p.w <= 0 || p.h <= 0) continue;
-        if (reachX1_ <= reachX0_ || reachY1_ <= reachY0_) {
-            reachX0_ = p.x, reachY0_ = p.y, reachX1_ = p.x + p.w, reachY1_ = p.y + p.h;
-        } else {
-            reachX0_ = std::min(reachX0_, p.x), reachY0_ = std::min(reachY0_, p.y);
-            reachX1_ = std::max(reachX1_, p.x + p.w), reachY1_ = std::max(reachY1_, p.y + p.h);
-        }
-    }
 }
 
 // ---------------------------------------------------------------- on the CPU
@@ -492,9 +498,23 @@ bool RenderTarget::makeOnGpu(Renderer& r) {
     if (gpu_.done == kCleared) {
         r.clear(clearColor_);
         gpu_.done = 0;
+        gpu_.reachX0 = gpu_.reachY0 = gpu_.reachX1 = gpu_.reachY1 = 0;
     }
     replay(r, list_, gpu_.done, n, {0, 0}, false);
     r.endOffscreen();
+    // Drawn, the pictures know where their visible pixels are: the box the drawings reached is narrowed to them.
+    for (size_t i = gpu_.done; i < n; ++i) {
+        const DrawList::Op& op = list_.ops[i];
+        if (!isDraw(op) || op.blend == BlendFunc::Erase) continue;
+        const SDL_Rect p = pixelsOf(visiblePart(op));
+        if (p.w <= 0 || p.h <= 0) continue;
+        if (gpu_.reachX1 <= gpu_.reachX0 || gpu_.reachY1 <= gpu_.reachY0) {
+            gpu_.reachX0 = p.x, gpu_.reachY0 = p.y, gpu_.reachX1 = p.x + p.w, gpu_.reachY1 = p.y + p.h;
+        } else {
+            gpu_.reachX0 = std::min(gpu_.reachX0, p.x), gpu_.reachY0 = std::min(gpu_.reachY0, p.y);
+            gpu_.reachX1 = std::max(gpu_.reachX1, p.x + p.w), gpu_.reachY1 = std::max(gpu_.reachY1, p.y + p.h);
+        }
+    }
     gpu_.done = n;
     return true;
 }
@@ -507,8 +527,9 @@ bool RenderTarget::drawFromGpu(Renderer& r, const Affine& world) {
     if (clearColor_.a != 0) {
         shown.contentX = shown.contentY = 0, shown.contentW = w_, shown.contentH = h_;
     } else {
-        shown.contentX = reachX0_, shown.contentY = reachY0_;
-        shown.contentW = std::max(0, reachX1_ - reachX0_), shown.contentH = std::max(0, reachY1_ - reachY0_);
+        shown.contentX = gpu_.reachX0, shown.contentY = gpu_.reachY0;
+        shown.contentW = std::max(0, gpu_.reachX1 - gpu_.reachX0);
+        shown.contentH = std::max(0, gpu_.reachY1 - gpu_.reachY0);
     }
     const Color4B c{color_.r, color_.g, color_.b, static_cast<uint8_t>(opacity_)};
     r.drawQuad(&shown, world, Rect(0, 0, static_cast<float>(w_), static_cast<float>(h_)), {0, 0}, {1, 1}, c, blend_);

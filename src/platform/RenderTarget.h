@@ -58,9 +58,6 @@ private:
     Color4B clearColor_{0, 0, 0, 0};
     DrawList list_;
     std::vector<std::shared_ptr<Texture>> held_;  // the pictures the drawings use, kept until the next clear
-    // The box (rows running down from the top) that drawings other than erases can have touched since the
-    // clear: what the screen needs to draw of the target when the clear was transparent.
-    int reachX0_ = 0, reachY0_ = 0, reachX1_ = 0, reachY1_ = 0;
     void holdTextures(Node* n);
     bool holds(const Texture* t) const;
     // A drawing's box in the target's pixels (rows down), within the target, a pixel of margin each side.
@@ -92,6 +89,9 @@ private:
         size_t done = kCleared;
         uint64_t resets = 0;             // the count of lost targets this texture was made after
         std::shared_ptr<Texture> shown;  // wraps tex for drawing on the screen
+        // The box (rows running down from the top) that drawings other than erases can have made visible
+        // since the clear: what the screen needs to draw of the target when the clear was transparent.
+        int reachX0 = 0, reachY0 = 0, reachX1 = 0, reachY1 = 0;
     };
     Gpu gpu_;
     bool lastDrawGpu_ = false;
