@@ -269,17 +269,13 @@ void RenderTarget::drawNode(Node* n) {
     // An erasing node erases with its whole subtree (what adds light has no alpha to erase with). A picture
     // the target could not hold on to is left out.
     const bool erasing = n->getBlendFunc() == BlendFunc::Erase;
-    auto dropped = [&](DrawList::Op& op) {
-        if (!isDraw(op)) return false;
-        if (op.tex && !holds(op.tex)) return true;
-        if (erasing) {
-            if (op.blend == BlendFunc::Additive) return true;
-            op.blend = BlendFunc::Erase;
-        }
-        return false;
+    auto dropped = [&](const DrawList::Op& op) {
+        return isDraw(op) && ((op.tex && !holds(op.tex)) || (erasing && op.blend == BlendFunc::Additive));
     };
     list_.ops.erase(std::remove_if(list_.ops.begin() + static_cast<long>(first), list_.ops.end(), dropped),
                     list_.ops.end());
+    if (erasing)
+        for (size_t i = first; i < list_.ops.size(); ++i) list_.ops[i].blend = BlendFunc::Erase;
 }
 
 // ---------------------------------------------------------------- on the CPU
@@ -492,6 +488,7 @@ bool RenderTarget::makeOnGpu(Renderer& r) {
     const size_t n = list_.ops.size();
     if (gpu_.done != kCleared && gpu_.done >= n) return true;
     if (!r.beginOffscreen(gpu_.tex, w_, h_)) {
+        cpuOnly().emplace_back(gpu_.sdl, gpu_.generation);  // the CPU draws there from now on
         dropGpu();
         return false;
     }
