@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "Geometry.h"
@@ -23,9 +22,10 @@ struct Vertex {
     Color4B color;
 };
 
-// Drawings kept to be drawn later, each as it was asked for: a render target keeps what is drawn into it so, and
-// draws it on whichever renderer shows it. Quads and triangles are in the design space of the renderer that
-// recorded them; `bounds` is the box a drawing can touch there (empty for clips).
+// Drawings kept to be drawn later, each as it was asked for: a render target keeps what is drawn into it so
+// (holding the pictures meanwhile) and draws it on whichever renderer shows it. Quads and triangles are in the
+// design space of the renderer that recorded them; `bounds` is the box a drawing can touch there (empty for
+// clips).
 struct DrawList {
     struct Op {
         enum Kind : uint8_t { Quad, Triangles, PushClip, PopClip } kind = Quad;
