@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include <nlohmann/json.hpp>
 #include <tinyxml2.h>
@@ -193,7 +194,17 @@ bool ParticleDescription::load(const std::string& path) {
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     std::fclose(f);
-    return parse(text.data(), text.size());
+    // Effects are made again and again from a few files (crumbs at every bite): what the same text parsed to
+    // is kept.
+    static std::map<std::string, ParticleDescription> parsed;  // by the file's text; the main thread's
+    if (auto it = parsed.find(text); it != parsed.end()) {
+        *this = it->second;
+        return true;
+    }
+    if (!parse(text.data(), text.size())) return false;
+    if (parsed.size() >= 64) parsed.clear();
+    parsed.emplace(std::move(text), *this);
+    return true;
 }
 
 struct ParticleEffect::Particle {

@@ -1,14 +1,22 @@
 // An offscreen picture of a pixel size that nodes can be drawn into, shown as a node.
-// It keeps its pixels on the CPU so that every blend works on every renderer, including SDL's software
-// renderer, which has no custom blend modes: BlendFunc::Erase (source zero, destination one minus source
-// alpha) multiplies the target's pixels by (1 - source alpha).
+//
+// What is drawn into it is kept as a list of drawings (since the last clear) and made into pixels only when
+// something needs them: the screen showing the target, or pixelAt. A run that never shows it (headless, no
+// screenshot) does no pixel work and decodes none of its pictures.
+//
+// The pixels are made where the renderer showing the target can: on a renderer with target textures and
+// custom blend modes (the GPU ones) the drawings go straight into a target texture, BlendFunc::Erase as the
+// blend "source zero, destination one minus source alpha"; elsewhere (SDL's software renderer, and pixelAt)
+// they are drawn on the CPU into a surface, erasing by hand, and the rows that changed are uploaded. Either way
+// an erase multiplies the target's pixels, all four channels, by (1 - source alpha).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Node.h"
-
-#include <memory>
+#include "Renderer.h"
 
 struct SDL_Rect;
 struct SDL_Surface;
@@ -26,7 +34,7 @@ public:
     void beginWithClear(Color4B c);
     // Begins drawing over what is there.
     void begin();
-    // Draws a node (and its children) as it would appear, with its transform taken relative to the target's
+    // Draws a node (and its children) as it appears now, with its transform taken relative to the target's
     // bottom-left pixel, with the node's blend function. The target is taken where it stands when drawing
     // (one design unit of the target's own space is one pixel), so place it before drawing into it. A node
     // whose blend function is BlendFunc::Erase erases with the alpha of its whole subtree.
@@ -35,33 +43,63 @@ public:
     Color4B pixelAt(int x, int y) const;  // y = 0 at the bottom row; for tests
     int pixelWidth() const { return w_; }
     int pixelHeight() const { return h_; }
+    // Whether the last draw showed the target from a texture drawn into on the GPU (for tests).
+    bool drawnOnGpu() const { return gpu_.tex != nullptr && lastDrawGpu_; }
 
     void drawSelf(Renderer& r, const Affine& world) override;
     const char* typeName() const override { return "RenderTarget"; }
 
 private:
-    // A software renderer drawing straight into a surface, with our Renderer on top of it.
-    struct Canvas;
-    // The canvas's top-left pixel stands for the target's pixel (atX, atY), rows counted down from the top.
-    void drawInto(Canvas& canvas, Node* n, int atX = 0, int atY = 0);
-    // From world space to the target's pixels (rows running down from its top), less (atX, atY).
-    Affine worldToPixels(int atX, int atY) const;
-    // The pixels (rows top-down) that drawing the subtree can touch, within the target: the whole target
-    // unless it is made of sprites only; empty when it draws nothing.
-    SDL_Rect reachOf(Node* n) const;
-    // Notes pixel rows [top, bottom) (top-down) as changed since the screen's copy was last brought up to date.
-    void changed(int top, int bottom);
-    void changedAll() { changed(0, h_); }
-    // Narrows what the screen draws of the target to the box of its pixels that are not transparent (learned
-    // at the next draw after a clear or a drawing).
-    void learnContent();
-    bool contentKnown_ = false;
+    static constexpr size_t kCleared = size_t(-1);  // a copy's progress: the clear is still to be made
     int w_, h_;
-    SDL_Surface* pixels_ = nullptr;
-    std::unique_ptr<Canvas> canvas_, mask_;
-    std::shared_ptr<Texture> shown_;  // wraps pixels_ for drawing on the screen
-    int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows changed since the last upload; empty when equal
     bool drawing_ = false;
+
+    // ---- what is drawn, since the last clear
+    Color4B clearColor_{0, 0, 0, 0};
+    DrawList list_;
+    std::vector<std::shared_ptr<Texture>> held_;  // the pictures the drawings use, kept until the next clear
+    void holdTextures(Node* n);
+    bool holds(const Texture* t) const;
+    // A drawing's box in the target's pixels (rows down), within the target, a pixel of margin each side.
+    SDL_Rect pixelsOf(const Rect& bounds) const;
+
+    // ---- the pixels on the CPU
+    struct Canvas;  // a software renderer drawing straight into a surface, with our Renderer on top of it
+    struct Cpu {
+        SDL_Surface* pixels = nullptr;
+        std::unique_ptr<Canvas> canvas, mask;
+        size_t done = kCleared;  // drawings made into the pixels
+        std::shared_ptr<Texture> shown;  // wraps the pixels for drawing on the screen
+        int dirtyTop = 0, dirtyBottom = 0;  // rows changed since the last upload; empty when equal
+        bool contentKnown = false;
+    };
+    mutable Cpu cpu_;
+    bool cpuReady() const;                 // makes the surface and its canvas; false when they cannot be had
+    void bringCpuUpToDate() const;         // makes the drawings not made yet
+    void cpuDraw(size_t from, size_t to) const;   // drawings other than erases, onto the pixels
+    void cpuErase(size_t from, size_t to) const;  // erases, by hand through the mask
+    void changed(int top, int bottom) const;
+    void drawFromCpu(Renderer& r, const Affine& world);
+
+    // ---- the pixels on the GPU
+    struct Gpu {
+        SDL_Renderer* sdl = nullptr;
+        uint64_t generation = 0;
+        SDL_Texture* tex = nullptr;
+        size_t done = kCleared;
+        uint64_t resets = 0;             // the count of lost targets this texture was made after
+        std::shared_ptr<Texture> shown;  // wraps tex for drawing on the screen
+        // The box (rows running down from the top) that drawings other than erases can have made visible
+        // since the clear: what the screen needs to draw of the target when the clear was transparent.
+        int reachX0 = 0, reachY0 = 0, reachX1 = 0, reachY1 = 0;
+    };
+    Gpu gpu_;
+    bool lastDrawGpu_ = false;
+    // Makes (or keeps) the target texture for this renderer; false where it cannot erase on the GPU.
+    bool gpuReady(Renderer& r);
+    void dropGpu();
+    bool makeOnGpu(Renderer& r);  // the drawings not made yet, into the texture; false when it cannot be drawn into
+    bool drawFromGpu(Renderer& r, const Affine& world);
 };
 
 }  // namespace eng

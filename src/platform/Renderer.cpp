@@ -68,6 +68,12 @@ Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight) : sdl_(sd
     setOutputSize(pixelWidth, pixelHeight);
 }
 
+uint64_t Renderer::generation() const { return sdl_ ? generationOf(sdl_) : 0; }
+
+bool Renderer::isLive(SDL_Renderer* sdl, uint64_t generation) {
+    return sdl && isAlive(Owner{sdl, generation});
+}
+
 void Renderer::forgetRenderer(SDL_Renderer* sdl) {
     // The copies' entries stay: a texture still holding one is then known to need a new copy.
     live().erase(sdl);
@@ -239,6 +245,22 @@ void Renderer::reached(const Node* n) {
 
 void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Vec2 uv0, Vec2 uv1, Color4B color,
                         BlendFunc blend, bool flipX) {
+    if (recording_) {
+        if (color.a == 0) return;
+        DrawList::Op op;
+        op.kind = DrawList::Op::Quad;
+        op.tex = tex;
+        op.world = world;
+        op.local = local;
+        op.uv0 = uv0;
+        op.uv1 = uv1;
+        op.color = color;
+        op.blend = blend;
+        op.flipX = flipX;
+        op.bounds = world.applyToRect(local);
+        recording_->ops.push_back(std::move(op));
+        return;
+    }
     if (!sdl_ || clipEmpty_ || color.a == 0) return;  // alpha 0 changes no pixel, whatever the blend
     if (suppressed_) return;                          // hidden under the picture that covers the screen
     // Entirely off the output (parked sprites, strips scrolled away): nothing to draw, nothing to decode.
@@ -334,6 +356,24 @@ bool Renderer::copyOrthogonal(SDL_Texture* t, const Affine& world, const Rect& l
 }
 
 void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, BlendFunc blend) {
+    if (recording_) {
+        if (verts.size() < 3) return;
+        DrawList::Op op;
+        op.kind = DrawList::Op::Triangles;
+        op.tex = tex;
+        op.blend = blend;
+        op.verts.assign(verts.begin(), verts.end() - static_cast<long>(verts.size() % 3));
+        float x0 = op.verts[0].pos.x, y0 = op.verts[0].pos.y, x1 = x0, y1 = y0;
+        for (const Vertex& v : op.verts) {
+            x0 = std::min(x0, v.pos.x);
+            y0 = std::min(y0, v.pos.y);
+            x1 = std::max(x1, v.pos.x);
+            y1 = std::max(y1, v.pos.y);
+        }
+        op.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+        recording_->ops.push_back(std::move(op));
+        return;
+    }
     if (!sdl_ || clipEmpty_ || verts.size() < 3 || suppressed_) return;
     SDL_Texture* t = nullptr;
     if (tex) {
@@ -358,6 +398,13 @@ void Renderer::fillRect(const Rect& designRect, Color4B color) {
 }
 
 void Renderer::pushClip(const Rect& designRect) {
+    if (recording_) {
+        DrawList::Op op;
+        op.kind = DrawList::Op::PushClip;
+        op.local = designRect;
+        recording_->ops.push_back(std::move(op));
+        return;
+    }
     Rect r = designRect;
     if (!clips_.empty()) {
         const Rect& top = clips_.back();
@@ -370,6 +417,12 @@ void Renderer::pushClip(const Rect& designRect) {
 }
 
 void Renderer::popClip() {
+    if (recording_) {
+        DrawList::Op op;
+        op.kind = DrawList::Op::PopClip;
+        recording_->ops.push_back(std::move(op));
+        return;
+    }
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
 }
@@ -415,6 +468,41 @@ void Renderer::setTarget(SDL_Texture* target, int pixelWidth, int pixelHeight) {
         designW_ = screenDesignW_;
         designH_ = screenDesignH_;
     }
+    applyClip();
+}
+
+bool Renderer::beginOffscreen(SDL_Texture* target, int pixelWidth, int pixelHeight) {
+    if (!sdl_ || !target) return false;
+    Saved was{SDL_GetRenderTarget(sdl_), outW_, outH_, designW_, designH_, clips_, toTarget_, suppressed_};
+    if (SDL_SetRenderTarget(sdl_, target) != 0) {
+        SDL_SetRenderTarget(sdl_, was.target);
+        applyClip();
+        return false;
+    }
+    offscreen_.push_back(std::move(was));
+    toTarget_ = true;
+    suppressed_ = false;
+    clips_.clear();
+    outW_ = std::max(1, pixelWidth);
+    outH_ = std::max(1, pixelHeight);
+    designW_ = static_cast<float>(outW_);
+    designH_ = static_cast<float>(outH_);
+    applyClip();
+    return true;
+}
+
+void Renderer::endOffscreen() {
+    if (!sdl_ || offscreen_.empty()) return;
+    Saved was = std::move(offscreen_.back());
+    offscreen_.pop_back();
+    SDL_SetRenderTarget(sdl_, was.target);
+    outW_ = was.outW;
+    outH_ = was.outH;
+    designW_ = was.designW;
+    designH_ = was.designH;
+    clips_ = std::move(was.clips);
+    toTarget_ = was.toTarget;
+    suppressed_ = was.suppressed;
     applyClip();
 }
 

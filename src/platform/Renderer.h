@@ -2,6 +2,7 @@
 // affine transform, including rotation and non-uniform nested scale, draws exactly.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Geometry.h"
@@ -19,6 +20,26 @@ struct Vertex {
     Vec2 pos;  // design space
     Vec2 uv;   // 0..1, v = 0 at the image's top
     Color4B color;
+};
+
+// Drawings kept to be drawn later, each as it was asked for: a render target keeps what is drawn into it so
+// (holding the pictures meanwhile) and draws it on whichever renderer shows it. Quads and triangles are in the
+// design space of the renderer that recorded them; `bounds` is the box a drawing can touch there (empty for
+// clips).
+struct DrawList {
+    struct Op {
+        enum Kind : uint8_t { Quad, Triangles, PushClip, PopClip } kind = Quad;
+        Texture* tex = nullptr;
+        Affine world;
+        Rect local;  // the quad; for PushClip, the clip
+        Vec2 uv0, uv1;
+        Color4B color;
+        BlendFunc blend = BlendFunc::Normal;
+        bool flipX = false;
+        std::vector<Vertex> verts;
+        Rect bounds;
+    };
+    std::vector<Op> ops;
 };
 
 class Renderer {
@@ -72,6 +93,20 @@ public:
     // Redirects drawing to an offscreen target of the given pixel size whose design space is its pixel space
     // (used by render targets). Pass null to return to the screen.
     void setTarget(SDL_Texture* target, int pixelWidth, int pixelHeight);
+    // Draws into a target texture (design space its pixel space, no clips) until endOffscreen(), which returns to
+    // whatever was drawn into before, the screen or another target, as it was. False (nothing changed) when
+    // SDL cannot draw into it.
+    bool beginOffscreen(SDL_Texture* target, int pixelWidth, int pixelHeight);
+    void endOffscreen();
+
+    // While a list is given, draws and clips are appended to it instead of drawn (null: drawn again).
+    void recordInto(DrawList* list) { recording_ = list; }
+    DrawList* recording() const { return recording_; }
+
+    // Tells SDL renderers apart over time: a destroyed renderer's generation is never alive again, even when
+    // a new renderer has its address.
+    uint64_t generation() const;
+    static bool isLive(SDL_Renderer* sdl, uint64_t generation);
 
 private:
     SDL_Renderer* sdl_ = nullptr;
@@ -88,6 +123,15 @@ private:
     bool clipEmpty_ = false;  // the clips leave nothing to draw on
     bool releasesPixels_ = false;
     bool filtersTurned_ = false;
+    DrawList* recording_ = nullptr;
+    struct Saved {
+        SDL_Texture* target;
+        int outW, outH;
+        float designW, designH;
+        std::vector<Rect> clips;
+        bool toTarget, suppressed;
+    };
+    std::vector<Saved> offscreen_;  // what beginOffscreen left, innermost last
     const Node* cover_ = nullptr;
     bool suppressed_ = false;
     SDL_Texture* gpuCopy(Texture* tex);

@@ -1,7 +1,16 @@
-// Render targets drawn on the CPU: drawing, drawing over, erasing, and the progress indicator's pixels.
+// Render targets: drawing, drawing over, erasing and the progress indicator's pixels on the CPU; the drawings
+// made only when their pixels are wanted; the same picture drawn on a GPU renderer, also after it lost its
+// target textures.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "Renderer.h"
 
@@ -105,6 +114,32 @@ TEST_F(RenderTargetTest, ErasesReachWhereTheirSpritesLandAndOnlyOnce) {
     expectPixel(target->pixelAt(49, 50), {127, 0, 0, 127}, 2);  // the first only
     expectPixel(target->pixelAt(51, 50), {63, 0, 0, 63}, 2);    // both
     expectPixel(target->pixelAt(54, 50), {127, 0, 0, 127}, 2);  // the second only
+}
+
+// The pixels are made only when something wants them, each drawing as its node was when it was drawn: a run
+// that never shows the target decodes none of its pictures.
+TEST_F(RenderTargetTest, DrawingsAreMadeWhenWantedAsTheyWereDrawn) {
+    paintImage("white.png", 10, 10, {255, 255, 255, 255});
+    paintImage("bite.png", 6, 6, {0, 0, 255, 255});
+    auto white = sprite("white.png", 20, 20);
+    auto bite = Sprite::create("bite.png");  // not in the scene, and gone before the pixels are made
+    bite->setBlendFunc(BlendFunc::Erase);
+    bite->setPosition(18, 18);
+    target->beginWithClear({255, 0, 0, 255});
+    target->drawNode(white.get());
+    target->drawNode(bite.get());
+    target->end();
+    white->setPosition(50, 50);
+    white->setOpacity(0);
+    bite.reset();
+    for (int i = 0; i < 3; ++i) tick();
+    EXPECT_FALSE(Engine::get().textures().hasPixels("white.png"));
+    EXPECT_FALSE(Engine::get().textures().hasPixels("bite.png"));
+
+    expectPixel(target->pixelAt(23, 23), {255, 255, 255, 255});
+    expectPixel(target->pixelAt(18, 18), {0, 0, 0, 0});
+    expectPixel(target->pixelAt(50, 50), {255, 0, 0, 255});
+    EXPECT_TRUE(Engine::get().textures().hasPixels("white.png"));
 }
 
 TEST_F(RenderTargetTest, NodesAreDrawnRelativeToTheTargetsBottomLeft) {
@@ -291,6 +326,123 @@ TEST_F(RenderTargetTest, EveryChangeShowsOnTheScreenAtItsNextDraw) {
     Renderer::forgetRenderer(screenSdl);
     SDL_DestroyRenderer(screenSdl);
     SDL_FreeSurface(screenPixels);
+}
+
+// A hidden window's accelerated renderer (through EGL with the offscreen video driver, where the system has
+// GL), drawing the frame into a texture of the design size as the window does at that size; null where there
+// is none.
+struct GpuScreen {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Texture* frame = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    bool videoUp = false;
+    GpuScreen() {
+#if defined(__SANITIZE_ADDRESS__)
+        // What the GL driver allocates for good when it is loaded is not the game's to free.
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!videoUp) return;
+        window = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+            frame = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 768, 1024);
+        if (frame) renderer = std::make_unique<Renderer>(sdl, 768, 1024);
+    }
+    ~GpuScreen() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        Engine::get().setRenderer(nullptr);
+        Engine::get().textures().dropGpuCopies();
+        if (frame) SDL_DestroyTexture(frame);
+        if (sdl) {
+            Renderer::forgetRenderer(sdl);
+            SDL_DestroyRenderer(sdl);
+        }
+        if (window) SDL_DestroyWindow(window);
+        // The video subsystem stays up: the GL driver it loaded stays loaded.
+    }
+    void draw() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        renderer->setTarget(frame, 768, 1024);
+        renderer->clear({0, 0, 0, 255});
+        Engine::get().draw(*renderer);
+    }
+    Color4B at(int x, int y) {  // y up, while the frame is the target
+        uint8_t p[4] = {};
+        const SDL_Rect r{x, 1023 - y, 1, 1};
+        SDL_RenderReadPixels(sdl, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void done() { renderer->setTarget(nullptr, 0, 0); }
+};
+
+// On a GPU renderer the target is drawn into on the GPU, erasing with the composed blend mode, and shows as
+// the CPU would make it; what is drawn after it in the frame still goes where the frame goes. A renderer that
+// lost its target textures gets the picture made again from the drawings since the clear. The drawings are made
+// either in the frame that shows them or, when the engine knows the renderer, at once.
+TEST_F(RenderTargetTest, OnTheGpuErasesAsTheCpuDoesAndSurvivesLostTargets) {
+    GpuScreen screen;
+    if (!screen.renderer) GTEST_SKIP() << "no GPU renderer here";
+    paintImage("white.png", 10, 10, {255, 255, 255, 255});
+    paintImage("bite.png", 6, 6, {0, 0, 255, 255});
+    paintImage("soft.png", 4, 4, {0, 255, 0, 128});
+    auto above = sprite("white.png", 100, 100);
+    above->setLocalZOrder(10);
+    target->setLocalZOrder(5);
+    auto white = sprite("white.png", 20, 20);
+    // Out of the scene: on this renderer an erasing sprite on the screen would erase the screen.
+    auto bite = Sprite::create("bite.png"), soft = Sprite::create("soft.png");
+    bite->setPosition(40, 40);
+    soft->setPosition(10, 50);
+    bite->setBlendFunc(BlendFunc::Erase);
+    soft->setBlendFunc(BlendFunc::Erase);
+    // The screen's pixel over black: the target's colour weighed by its alpha.
+    auto over = [](Color4B c) {
+        auto w = [&](uint8_t v) { return static_cast<uint8_t>((v * c.a + 127) / 255); };
+        return Color4B{w(c.r), w(c.g), w(c.b), 255};
+    };
+    const std::pair<int, int> spots[] = {{20, 20}, {5, 5}, {40, 40}, {37, 37}, {44, 44}, {10, 50}, {11, 51}, {30, 56}};
+    auto expectAsCpu = [&](const char* when) {
+        for (auto [x, y] : spots) {
+            SCOPED_TRACE(std::string(when) + " at " + std::to_string(x) + "," + std::to_string(y));
+            expectPixel(screen.at(x, y), over(target->pixelAt(x, y)), 3);
+        }
+        expectPixel(screen.at(100, 100), {255, 255, 255, 255});  // drawn after the target
+    };
+    for (bool engineKnowsIt : {false, true}) {
+        SCOPED_TRACE(engineKnowsIt ? "made at once" : "made in the frame");
+        Engine::get().setRenderer(engineKnowsIt ? screen.renderer.get() : nullptr);
+        target->beginWithClear({255, 0, 0, 255});
+        target->drawNode(white.get());
+        target->end();
+        screen.draw();
+        EXPECT_TRUE(target->drawnOnGpu());
+        target->begin();
+        target->drawNode(bite.get());
+        target->drawNode(soft.get());
+        soft->setPosition(12, 52);  // overlapping the first
+        target->drawNode(soft.get());
+        target->end();
+        screen.draw();
+        expectPixel(target->pixelAt(11, 51), {63, 0, 0, 63}, 2);  // both soft erases
+        expectAsCpu("drawn");
+        screen.done();
+
+        SDL_Event lost{};
+        lost.type = SDL_RENDER_TARGETS_RESET;
+        SDL_PushEvent(&lost);
+        SDL_FlushEvent(SDL_RENDER_TARGETS_RESET);
+        screen.draw();
+        expectAsCpu("after the targets were lost");
+        screen.done();
+        soft->setPosition(10, 50);
+    }
 }
 
 }  // namespace
