@@ -1,5 +1,6 @@
-// The background decoder: the pack's pictures decoded ahead on a worker thread and handed to the texture cache
-// (with their GPU copies) in the time the frame loop has left over. In a window, sounds are decoded when first
+// The background decoder: the pictures a scene asks for decoded on a worker thread and handed to the texture
+// cache (with their GPU copies) in the time the frame loop has left over; in the browser the rest of the pack
+// is decoded ahead too, within a budget. In a window, sounds are decoded when first
 // played (a few milliseconds each) and let go with the scene that played them; in the browser they are decoded
 // ahead too, after the pictures.
 #include <SDL_image.h>
@@ -275,44 +276,30 @@ void Prefetch::takeAskedNow(Renderer& r) {
 }
 
 void Prefetch::decodeAll() {
-    size_t decoded = 0, next = 0;
     for (;;) {
         std::string name;
-        bool asked = false;
         {
-            // A few pictures ready at most: the frame loop takes them as it has time. Then what a scene has asked
-            // for, then the rest of the pack while the budget lasts; then wait for the next scene.
+            // A few pictures ready at most: the frame loop takes them as it has time. Only what a scene has asked
+            // for: a picture decoded ahead of its scene would hold its memory (and its GPU copy) from then on,
+            // and a scene asks for its pictures a fade before it shows them.
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] {
-                return stopping_ ||
-                       (ready_.size() < 4 && (!wanted_.empty() || (next < images_.size() && decoded <= kBudget)));
-            });
+            wake_.wait(lock, [&] { return stopping_ || (ready_.size() < 4 && !wanted_.empty()); });
             if (stopping_) break;
-            if (!wanted_.empty()) {
-                name = std::move(wanted_.front());
-                wanted_.pop_front();
-                asked = true;
-                ++decodingAsked_;
-            } else {
-                name = images_[next++];
-                if (next == images_.size() || decoded > kBudget) finished_ = true;
-                if (std::binary_search(decodedOnce_.begin(), decodedOnce_.end(), name)) continue;
-            }
+            name = std::move(wanted_.front());
+            wanted_.pop_front();
+            ++decodingAsked_;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
-        if (rgba && !asked) decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             handOver(std::move(name), rgba);
-            if (asked) --decodingAsked_;
+            --decodingAsked_;
         }
-        if (asked) wake_.notify_all();
+        wake_.notify_all();
     }
 }
 
 void Prefetch::handOver(std::string name, SDL_Surface* rgba) {
-    auto at = std::lower_bound(decodedOnce_.begin(), decodedOnce_.end(), name);
-    if (at == decodedOnce_.end() || *at != name) decodedOnce_.insert(at, name);
     if (rgba) ready_.emplace_back(std::move(name), rgba);  // else left to the game's own load to report
 }
 
