@@ -238,7 +238,8 @@ int runHost(Application& app, const HostConfig& config) {
     setBrowserAllowed(!headless);
     // Headless runs stay silent, decoding no sound: the trace is the same either way. Windowed, the sound
     // device opens once the first frame is shown (opening it can take a tenth of a second, which the first
-    // picture need not wait for); without a device the game stays silent and goes on.
+    // picture need not wait for), and the sound library is loaded then too (MixerLibrary.cpp); without a device
+    // the game stays silent and goes on.
 
     EventPump events(app, w);
     int exitCode = 0;
@@ -259,8 +260,8 @@ int runHost(Application& app, const HostConfig& config) {
         };
     }
 
-    // Windowed, pictures are decoded ahead on a worker thread from the start, so that those the first scene asks
-    // for while it is made are decoded while the rest of it is.
+    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start, so that those the
+    // first scene asks for while it is made are decoded while the rest of it is.
     std::optional<Prefetch> prefetch;
     if (!headless) {
         prefetch.emplace();
