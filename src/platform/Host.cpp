@@ -110,9 +110,14 @@ void giveBackFreedMemory() {
 // made and freed all the time. The C library would soon keep such blocks in its heap for reuse (it raises its
 // threshold for giving memory straight back after the first ones are freed), where they pile up between scene
 // changes; a fixed threshold hands each one back to the system when it is freed.
+//
+// The C library also gives each thread that allocates a heap of its own (the decoder's threads, the GL's), which
+// stays after the thread is done with it; the threads make few small blocks (a picture's pixels are one large
+// block, handed straight back), so they share the main heap.
 void handLargeBlocksBack() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
