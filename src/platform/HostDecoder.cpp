@@ -17,23 +17,25 @@
 namespace eng::host {
 
 void Prefetch::start(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // The browser decodes the whole pack ahead: its pictures, then its short sounds.
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string(), ext = it->path().extension().string();
         if (ext == ".png") images_.push_back(name);
-#ifdef __EMSCRIPTEN__
         // Long files are music, streamed rather than decoded whole.
         else if ((ext == ".mp3" || ext == ".wav" || ext == ".ogg") && it->file_size(ec) < 512 * 1024)
             sounds_.push_back(name);
-#endif
     }
     std::sort(images_.begin(), images_.end());
-#ifdef __EMSCRIPTEN__
     std::sort(sounds_.begin(), sounds_.end());
-#endif
     if (images_.empty()) return;
+#else
+    // A window decodes only what the scenes ask for: the pack is not even listed.
+    if (dir.empty()) return;
+#endif
     IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
 #ifdef __EMSCRIPTEN__
@@ -136,7 +138,7 @@ bool Prefetch::step(Renderer& r) {
         if (!ready_.empty()) {
             item = std::move(ready_.front());
             ready_.pop_front();
-        } else if (images_.empty()) {
+        } else if (!worker_.joinable()) {
             imagesDone_ = true;  // (with a worker, pictures a scene asks for keep coming until the end)
         }
     }

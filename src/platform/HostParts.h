@@ -111,7 +111,7 @@ private:
     std::deque<std::string> wanted_;
 
     std::string dir_;
-    std::vector<std::string> images_;
+    std::vector<std::string> images_;  // the pack's pictures, decoded ahead in the browser
     std::vector<std::string> sounds_;  // decoded ahead once the pictures are (in the browser; none in a window)
     size_t nextSound_ = 0;
     bool imagesDone_ = false;
