@@ -110,9 +110,14 @@ void giveBackFreedMemory() {
 // made and freed all the time. The C library would soon keep such blocks in its heap for reuse (it raises its
 // threshold for giving memory straight back after the first ones are freed), where they pile up between scene
 // changes; a fixed threshold hands each one back to the system when it is freed.
+//
+// The C library also gives each thread that allocates a heap of its own (the decoder's threads, the GL's), which
+// stays after the thread is done with it; the threads make few small blocks (a picture's pixels are one large
+// block, handed straight back), so they share the main heap.
 void handLargeBlocksBack() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
@@ -239,7 +244,8 @@ int runHost(Application& app, const HostConfig& config) {
     setBrowserAllowed(!headless);
     // Headless runs stay silent, decoding no sound: the trace is the same either way. Windowed, the sound
     // device opens once the first frame is shown (opening it can take a tenth of a second, which the first
-    // picture need not wait for); without a device the game stays silent and goes on.
+    // picture need not wait for), and the sound library is loaded then too (MixerLibrary.cpp); without a device
+    // the game stays silent and goes on.
 
     EventPump events(app, w);
     int exitCode = 0;
@@ -260,8 +266,8 @@ int runHost(Application& app, const HostConfig& config) {
         };
     }
 
-    // Windowed, pictures are decoded ahead on a worker thread from the start, so that those the first scene asks
-    // for while it is made are decoded while the rest of it is.
+    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start, so that those the
+    // first scene asks for while it is made are decoded while the rest of it is.
     std::optional<Prefetch> prefetch;
     if (!headless) {
         prefetch.emplace();

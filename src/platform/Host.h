@@ -36,7 +36,8 @@ struct HostConfig {
 // 16 MB), or a trace file that cannot be opened or written to the end (a full disk); 3 when the script ran but some commands failed (a missing node, an unwritable
 // screenshot or dump), each reported on stderr. Windowed, a finished script leaves the game to the player;
 // TAVOLETTE_FRAME_STATS=1 prints frame times (update, draw and present) at exit (2: every slow frame as well);
-// TAVOLETTE_NO_VSYNC=1 presents without waiting for the display; TAVOLETTE_NO_PREFETCH=1 decodes nothing ahead.
+// TAVOLETTE_NO_VSYNC=1 presents without waiting for the display; TAVOLETTE_NO_PREFETCH=1 decodes no picture on a
+// worker thread.
 int runHost(Application& app, const HostConfig& config);
 
 // Whether openURL may start the system browser: only a windowed host allows it, so headless runs and tests

@@ -1,5 +1,6 @@
-// The background decoder: the pack's pictures decoded ahead on a worker thread and handed to the texture cache
-// (with their GPU copies) in the time the frame loop has left over. In a window, sounds are decoded when first
+// The background decoder: the pictures a scene asks for decoded on a worker thread and handed to the texture
+// cache (with their GPU copies) in the time the frame loop has left over; in the browser the rest of the pack
+// is decoded ahead too, within a budget. In a window, sounds are decoded when first
 // played (a few milliseconds each) and let go with the scene that played them; in the browser they are decoded
 // ahead too, after the pictures.
 #include <SDL_image.h>
@@ -16,23 +17,25 @@
 namespace eng::host {
 
 void Prefetch::start(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // The browser decodes the whole pack ahead: its pictures, then its short sounds.
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string(), ext = it->path().extension().string();
         if (ext == ".png") images_.push_back(name);
-#ifdef __EMSCRIPTEN__
         // Long files are music, streamed rather than decoded whole.
         else if ((ext == ".mp3" || ext == ".wav" || ext == ".ogg") && it->file_size(ec) < 512 * 1024)
             sounds_.push_back(name);
-#endif
     }
     std::sort(images_.begin(), images_.end());
-#ifdef __EMSCRIPTEN__
     std::sort(sounds_.begin(), sounds_.end());
-#endif
     if (images_.empty()) return;
+#else
+    // A window decodes only what the scenes ask for: the pack is not even listed.
+    if (dir.empty()) return;
+#endif
     IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
 #ifdef __EMSCRIPTEN__
@@ -135,7 +138,7 @@ bool Prefetch::step(Renderer& r) {
         if (!ready_.empty()) {
             item = std::move(ready_.front());
             ready_.pop_front();
-        } else if (images_.empty()) {
+        } else if (!worker_.joinable()) {
             imagesDone_ = true;  // (with a worker, pictures a scene asks for keep coming until the end)
         }
     }
@@ -275,44 +278,30 @@ void Prefetch::takeAskedNow(Renderer& r) {
 }
 
 void Prefetch::decodeAll() {
-    size_t decoded = 0, next = 0;
     for (;;) {
         std::string name;
-        bool asked = false;
         {
-            // A few pictures ready at most: the frame loop takes them as it has time. Then what a scene has asked
-            // for, then the rest of the pack while the budget lasts; then wait for the next scene.
+            // A few pictures ready at most: the frame loop takes them as it has time. Only what a scene has asked
+            // for: a picture decoded ahead of its scene would hold its memory (and its GPU copy) from then on,
+            // and a scene asks for its pictures a fade before it shows them.
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] {
-                return stopping_ ||
-                       (ready_.size() < 4 && (!wanted_.empty() || (next < images_.size() && decoded <= kBudget)));
-            });
+            wake_.wait(lock, [&] { return stopping_ || (ready_.size() < 4 && !wanted_.empty()); });
             if (stopping_) break;
-            if (!wanted_.empty()) {
-                name = std::move(wanted_.front());
-                wanted_.pop_front();
-                asked = true;
-                ++decodingAsked_;
-            } else {
-                name = images_[next++];
-                if (next == images_.size() || decoded > kBudget) finished_ = true;
-                if (std::binary_search(decodedOnce_.begin(), decodedOnce_.end(), name)) continue;
-            }
+            name = std::move(wanted_.front());
+            wanted_.pop_front();
+            ++decodingAsked_;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
-        if (rgba && !asked) decoded += static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             handOver(std::move(name), rgba);
-            if (asked) --decodingAsked_;
+            --decodingAsked_;
         }
-        if (asked) wake_.notify_all();
+        wake_.notify_all();
     }
 }
 
 void Prefetch::handOver(std::string name, SDL_Surface* rgba) {
-    auto at = std::lower_bound(decodedOnce_.begin(), decodedOnce_.end(), name);
-    if (at == decodedOnce_.end() || *at != name) decodedOnce_.insert(at, name);
     if (rgba) ready_.emplace_back(std::move(name), rgba);  // else left to the game's own load to report
 }
 

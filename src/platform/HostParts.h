@@ -89,9 +89,9 @@ private:
 // ---- the background decoder (HostDecoder.cpp)
 // Decoding a picture takes up to 20 ms and a new scene asks for dozens at once. A windowed run therefore
 // decodes the pack's pictures ahead on a worker thread; the frame loop hands them to the texture cache (and
-// makes their GPU copies) in the time left over in each frame. Pictures a new scene asks for come first (a
-// scene change's fade shows the old scene for half a second, time enough to decode the new one's); the rest of
-// the pack is decoded ahead within a budget. Headless runs skip it.
+// makes their GPU copies) in the time left over in each frame. It decodes the pictures a new scene asks for (a
+// scene change's fade shows the old scene for half a second, time enough to decode the new one's) and, in a
+// window, nothing else: a picture decoded before its scene would only hold memory. Headless runs skip it.
 class Prefetch {
 public:
     ~Prefetch() { stop(); }
@@ -106,15 +106,12 @@ public:
     void takeAskedNow(Renderer& r);
 
 private:
-    // Bytes of pictures decoded ahead, not asked for yet: they stay (as GPU copies) until a scene asks for them,
-    // and the scenes ask for theirs first anyway.
-    static constexpr size_t kBudget = size_t(2) << 20;
     void decodeAll();
     void want(const std::string& file);  // a picture the game has just asked for: decoded first
     std::deque<std::string> wanted_;
 
     std::string dir_;
-    std::vector<std::string> images_;
+    std::vector<std::string> images_;  // the pack's pictures, decoded ahead in the browser
     std::vector<std::string> sounds_;  // decoded ahead once the pictures are (in the browser; none in a window)
     size_t nextSound_ = 0;
     bool imagesDone_ = false;
@@ -123,8 +120,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::pair<std::string, SDL_Surface*>> ready_;
     int decodingAsked_ = 0;  // pictures taken from wanted_ and not in ready_ yet
-    std::vector<std::string> decodedOnce_;  // every picture decoded here once (sorted): not decoded ahead again
-    bool stopping_ = false, finished_ = false;
+    bool stopping_ = false;
     void decodeAskedWhileAny();  // takeAskedNow's threads: takes from wanted_ until it is empty
     void handOver(std::string name, SDL_Surface* rgba);  // into ready_ (null: it failed), with mutex_ held
 #ifdef __EMSCRIPTEN__

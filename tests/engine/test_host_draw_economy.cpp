@@ -1,10 +1,12 @@
 // What the window is spared: pictures entirely off screen or under a full-screen opaque picture are neither
 // drawn nor decoded (the clear under a background included), and the window's renderer lets a picture's
-// decoded pixels go once it holds its own copy. What is seen stays exactly the same.
+// decoded pixels go once it holds its own copy; its decoder decodes what the scenes ask for and nothing of the
+// pack ahead. What is seen stays exactly the same.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include "HostParts.h"
 #include "Renderer.h"
 #include "Texture.h"
 #include "Trace.h"
@@ -98,6 +100,24 @@ TEST_F(DrawEconomyTest, TheWindowsRendererLetsThePixelsGoOnceItHoldsItsCopy) {
     // A new renderer decodes the picture again for its own copy.
     Engine::get().textures().dropGpuCopies();
     EXPECT_NE(t->pixels(), nullptr);
+}
+
+// The window's decoder takes the pictures a scene asks for off the frame loop, and only those: the rest of the
+// pack stays undecoded, holding no memory until a scene asks for it.
+TEST_F(DrawEconomyTest, TheWindowsDecoderDecodesOnlyWhatIsAskedFor) {
+    auto& cache = Engine::get().textures();
+    host::Prefetch prefetch;
+    prefetch.start(Engine::get().assetsDir());
+    auto top = add("top.png", 300, 300, 0);
+    const Uint32 until = SDL_GetTicks() + 10000;
+    while (!prefetch.step(r) && SDL_GetTicks() < until) SDL_Delay(1);
+    EXPECT_NE(top->getTexture()->texture, nullptr);  // decoded on the worker and made into the renderer's copy
+    SDL_Delay(200);                                  // time the worker would have had for the rest
+    EXPECT_FALSE(prefetch.step(r));
+    for (const char* other : {"bg.png", "under.png", "under2.png", "parked.png"})
+        EXPECT_FALSE(cache.hasPixels(other)) << other;
+    prefetch.stop();
+    EXPECT_EQ(cache.onUndecoded, nullptr);
 }
 
 // After a scene change the windowed host lets go of the pictures nothing holds; those decoded ahead and not
