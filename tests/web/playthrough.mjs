@@ -750,7 +750,8 @@ try {
     const { context, page, errors } = await openGame(browser, { ...phone, acceptDownloads: true },
                                                      'seed=7&trace=1&record=1', script);
     const saveShown = await page.evaluate(() => getComputedStyle(document.getElementById('save')).display);
-    await page.waitForFunction(() => Module.FS.analyzePath('/tmp/title.json').exists, null, { timeout: 60000 });
+    await page.waitForFunction(() => Module.FS && Module.FS.analyzePath('/tmp/title.json').exists, null,
+                               { timeout: 60000 });
     const box = await page.locator('#canvas').boundingBox();
     const button = await playButton(page, box);
     const cdp = await context.newCDPSession(page);
@@ -771,13 +772,16 @@ try {
     }
     await touch('touchEnd', []);
     await page.waitForTimeout(1000);
-    await touch('touchStart', [at(300, 300), at(500, 300)]);
+    // (over the bunting, clear of the dishes and the buttons)
+    await touch('touchStart', [at(300, 850), at(450, 850)]);
     await page.waitForTimeout(50);
-    await touch('touchMove', [at(310, 300), at(490, 300)]);
+    await touch('touchMove', [at(310, 850), at(440, 850)]);
     await touch('touchEnd', []);
     await page.waitForTimeout(1500);
+    // The dish list's back goes to the title through the loading screen (its fade, bar and fade: 7 s).
     await page.goBack();
-    await page.waitForTimeout(2500);
+    const backAt = await page.evaluate(() => Module._tavolette_game_time());
+    await page.waitForFunction((t) => Module._tavolette_game_time() > t + 8, backAt, { timeout: 60000 });
     await page.goBack();
     await page.waitForFunction(() => tavolette.ended, null, { timeout: 30000 });
     const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click('#save')]);

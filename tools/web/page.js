@@ -313,8 +313,11 @@
       if (!reg.waiting || !sw.controller) return;
       return new Promise((resolve) => {
         sw.addEventListener('controllerchange', () => location.reload(), { once: true });
-        reg.waiting.postMessage('take-over');
-        setTimeout(resolve, 10000);  // it did not take over: play the version kept
+        // Asked again each second until it has taken over: a worker that was stopping can miss a message.
+        const ask = () => { if (reg.waiting) reg.waiting.postMessage('take-over'); };
+        ask();
+        const asking = setInterval(ask, 1000);
+        setTimeout(() => { clearInterval(asking); resolve(); }, 10000);  // it did not take over: play the version kept
       });
     }).catch((e) => { console.log('tavolette: no offline start: ' + e.message); });
   }
