@@ -542,7 +542,6 @@ try {
     const errors = [];
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     page.on('pageerror', (e) => errors.push(String(e)));
-    if (process.env.WEB_DEBUG) page.on('console', (m) => console.log('page: ' + m.text()));
     // A look at the page (null, undefined or a throw: not yet), tried again across its reloads.
     const look = async (f, arg) => {
       for (const until = Date.now() + 60000; Date.now() < until;) {

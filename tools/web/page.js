@@ -305,7 +305,9 @@
     return register(sw);
   }
   function register(sw) {
-    return sw.register('sw.js').then((reg) => {
+    // The registration as it stands once registering is done (the one register() resolves with can still
+    // show no waiting version when one has just been installed).
+    return sw.register('sw.js').then(() => sw.getRegistration()).then((reg) => {
       if (!reg) return;
       const kept = () => { tavolette.offline = 'kept'; };
       if (reg.active) sw.ready.then(kept);
