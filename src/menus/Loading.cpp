@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "Engine.h"
+#include "Fetch.h"
 #include "Input.h"
 #include "app/CommonClass.h"
 #include "app/Globals.h"
@@ -20,6 +21,27 @@ namespace {
 ActionPtr rockForever() {
     return act::repeatForever(act::sequence({act::rotateBy(2.0f, -5), act::rotateBy(2.0f, 5), act::rotateBy(2.0f, 5),
                                              act::rotateBy(2.0f, -5)}));
+}
+// The scene the bar leads to (by LEVELNO); null for a number that names none.
+const char* nextScene() {
+    switch (LEVELNO) {
+        case 0: return "MainScreen";
+        case 1: return "Juice_S1";
+        case 2: return "EggToast_S1";
+        case 3: return "Pancake_S1";
+        case 4: return "Omlet_S1";
+        case 5: return "BaconHam_S1";
+        case 10: return "LevelScreen";
+        default: return nullptr;
+    }
+}
+
+// The pack's files a dish's stages need, named by the dish ("Juice" for Juice_S1). In the browser they are
+// fetched while the bar fills; the first screens' files are always there.
+std::string filesOf(const char* scene) {
+    const std::string name = scene ? scene : "";
+    const size_t stage = name.find("_S");
+    return stage == std::string::npos ? std::string() : name.substr(0, stage);
 }
 }  // namespace
 
@@ -53,13 +75,16 @@ bool Loading::init() {
     progressBar->setScale(scaleX, scaleY);
     addChild(progressBar, 10);
 
+    fetchGroup(filesOf(nextScene()));
     schedule([this](float dt) { UpdateProgress(dt); }, 0.05f, "UpdateProgress");
     return true;
 }
 
 void Loading::UpdateProgress(float) {
     if (progressBar->getPercentage() < 100) {
-        progressBar->setPercentage(progressBar->getPercentage() + 1);
+        // The bar goes no further than the dish's files have come (natively they are all there).
+        if (progressBar->getPercentage() + 1 <= 100 * groupArrived(filesOf(nextScene())))
+            progressBar->setPercentage(progressBar->getPercentage() + 1);
         return;
     }
     unschedule("UpdateProgress");
@@ -67,17 +92,7 @@ void Loading::UpdateProgress(float) {
 }
 
 void Loading::ChangeSceneLoading() {
-    const char* next = nullptr;
-    switch (LEVELNO) {
-        case 0: next = "MainScreen"; break;
-        case 1: next = "Juice_S1"; break;
-        case 2: next = "EggToast_S1"; break;
-        case 3: next = "Pancake_S1"; break;
-        case 4: next = "Omlet_S1"; break;
-        case 5: next = "BaconHam_S1"; break;
-        case 10: next = "LevelScreen"; break;
-        default: break;
-    }
+    const char* next = nextScene();
     if (!next) return;  // a number that names no screen: the bar stays full
     if (LEVELNO == 10) CommonClass::showFullAd();
     eng::ScenePtr scene = tavolette::makeScene(next);

@@ -179,6 +179,19 @@ void Prefetch::sendToBrowser() {
     }
 }
 
+void Prefetch::add(const std::vector<std::string>& files) {
+    if (dir_.empty()) return;  // no decoding ahead (a pack without pictures)
+    for (const std::string& name : files) {
+        const std::string ext = std::filesystem::path(name).extension().string();
+        std::error_code ec;
+        if (ext == ".png") images_.push_back(name);
+        else if ((ext == ".mp3" || ext == ".wav" || ext == ".ogg") &&
+                 std::filesystem::file_size(dir_ + "/" + name, ec) < 512 * 1024 && !ec)
+            sounds_.push_back(name);
+    }
+    imagesDone_ = false;
+}
+
 void Prefetch::takeAsked() {
     while (askedInFlight_ > 0 && takeFromBrowser(true)) {
     }

@@ -128,6 +128,8 @@ public:
     // Takes the pictures the game has asked for that the browser has finished decoding (the host calls this
     // before it draws, so that they are not decoded again on this thread by the drawing).
     void takeAsked();
+    // Files of the pack that have just arrived (a dish's, fetched by the page): decoded ahead as well.
+    void add(const std::vector<std::string>& files);
 
 private:
     // No threads in the browser. Where it can, the browser decodes the pictures off the main thread (its own

@@ -11,6 +11,8 @@
 //   tavoletteScriptEnded(errors, worstDecodingFrameMs)   the script has finished; the trace file is complete
 //   tavoletteFirstFrame()       the first frame is on the canvas
 //   tavoletteEnded()            the game has ended (the title screen's back key)
+// and fetches the pack's later files through Module.tavoletteFiles (Fetch.cpp; files it has unpacked are taken
+// with take() to be decoded ahead).
 // The page can send the back key with _tavolette_back(), cover the game (a phone held sideways: it waits as in
 // the background) with _tavolette_cover(1), and read the game time with _tavolette_game_time().
 #ifdef __EMSCRIPTEN__
@@ -25,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Audio.h"
 #include "Engine.h"
@@ -197,6 +200,15 @@ EM_JS(int, tavolette_decoder_finish, (void* pixels, int pitch), {
     return 1;
 });
 
+// The next file the page has unpacked from a fetched pack (Fetch.h), into buf; 0 when there is none.
+EM_JS(int, tavolette_take_arrived, (char* buf, int size), {
+    var f = Module.tavoletteFiles;
+    var name = f && f.take ? f.take() : null;
+    if (name === null) return 0;
+    stringToUTF8(name, buf, size);
+    return 1;
+});
+
 namespace eng {
 
 namespace host::browser {
@@ -269,6 +281,7 @@ void leave(WebHost& h) {
     auto& engine = Engine::get();
     h.prefetch.stop();
     if (!h.config.trace.empty()) engine.trace().close();
+    h.recorder.close();  // the recording ends as the game did, whole
     engine.audio().close();
     engine.setRenderer(nullptr);
     setBrowserAllowed(false);
@@ -339,6 +352,10 @@ void frame(void* arg) {
         h.prefetch.takeAsked();
         drawFrame(*h.renderer);
     }
+    // A dish's files fetched while its loading screen shows are decoded ahead, as the first screens' are.
+    std::vector<std::string> arrived;
+    for (char name[256]; tavolette_take_arrived(name, sizeof name);) arrived.emplace_back(name);
+    if (!arrived.empty()) h.prefetch.add(arrived);
     // Decoding ahead is handed to the page in slices: one picture taken from the browser's decoder (or decoded
     // here where there is none), one GPU copy or one sound at a time, started only while most of the frame is
     // left, so the loading screen keeps moving.

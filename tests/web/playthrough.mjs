@@ -18,8 +18,13 @@
 // 8. A desktop browser: a mouse click on the play button opens the dish list.
 // 9. Where the browser cannot decode the pictures off the main thread (no OffscreenCanvas, a worker whose
 //    decodes all fail, a worker that breaks), the game decodes them itself: the title looks the same as in 8.
-// 10. What a phone fetches before the first frame and how long it takes on fast 4G, printed.
+// 10. What a phone fetches before the first frame and how long it takes on fast 4G, printed: only the first
+//     screens' files (no dish's pack) come before it.
 // 11. The grown-ups' gate: the title's rate button opens the store page only after the asked digits are clicked.
+// 12. A reload keeps the page's history as it was: after the end screen one back leaves the page.
+// 13. A game recorded in the page (?record=1) by touch is saved with the grown-ups' button and replays headless
+//     in the desktop game (TAVOLETTE_GAME, default build-test/tavolette) to the same trace.
+// 14. A dish whose files cannot be fetched still opens after its loading screen, its pictures empty.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -393,6 +398,13 @@ try {
           JSON.stringify({ errors: result.errors, scenes: field('scene.run', 'scene'), made }));
     check(same(field('asset.missing', 'file'), []), `no asset is missing in the ${file}`,
           field('asset.missing', 'file').join(', '));
+    // Its files were fetched when it was picked, and only its own.
+    const packs = await page.evaluate(() => ({ fetched: tavolette.packs,
+      wanted: JSON.parse(Module.FS.readFile('/assets/packs.json', { encoding: 'utf8' })).groups }));
+    const wanted = packs.wanted[prefix] || [];
+    check(wanted.length > 0 && same(Object.keys(packs.fetched).sort(), [...wanted].sort()) &&
+          Object.values(packs.fetched).every((v) => v === 'arrived'),
+          `the ${file}'s own packs were fetched when it was picked`, JSON.stringify(packs.fetched));
     if (file === 'juice') {
       const box = await page.locator('#canvas').boundingBox();
       check(Math.abs(box.width - 390) <= 1 && Math.abs(box.height - 520) <= 1 && Math.abs(box.y - 162) <= 1,
@@ -518,9 +530,11 @@ try {
   }
 
   // ---- 7. offline start and a new version
+  // Every wait here is on the page's own state (the page reloads itself when a new version takes over, so a
+  // look at it is tried again until it answers), never on a fixed time.
   if (only(7)) {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tavolette-site-'));
-    for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(copy, f));
+    fs.cpSync(site, copy, { recursive: true });
     let own = await serve(copy, 0);
     const port = own.address().port;
     const context = await browser.newContext({ ...phone, serviceWorkers: 'allow' });
@@ -528,43 +542,66 @@ try {
     const errors = [];
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     page.on('pageerror', (e) => errors.push(String(e)));
+    // A look at the page (null, undefined or a throw: not yet), tried again across its reloads.
+    const look = async (f, arg) => {
+      for (const until = Date.now() + 60000; Date.now() < until;) {
+        const seen = await page.evaluate(f, arg).catch(() => null);
+        if (seen !== null && seen !== undefined) return seen;
+        await new Promise((r) => setTimeout(r, 200));
+      }
+      return null;
+    };
+    const started = () => (tavolette.firstFrameMs !== null ? tavolette.version : null);
     await page.goto(`http://127.0.0.1:${port}/`);
-    await page.waitForFunction(() => tavolette.offline === 'kept', null, { timeout: 120000 });
-    const first = await page.evaluate(() => tavolette.version);
+    const kept = await waitOnPage(page, () => tavolette.offline === 'kept', 120000);
+    const first = await look(started);
     await stopServer(own);
     await page.reload();
     const offline = await waitOnPage(page, () => tavolette.firstFrameMs !== null, 60000);
-    check(offline, 'opened once, the game starts with the server gone');
+    check(kept && offline, 'opened once, the game starts with the server gone');
     if (offline) {
-      await page.waitForTimeout(1000);
-      const t = await page.evaluate(() => Module._tavolette_game_time());
-      check(t > 0.5, 'and plays on offline', `game time ${t}`);
+      const t = await waitOnPage(page, () => Module._tavolette_game_time() > 0.5, 10000);
+      check(t, 'and plays on offline');
+      // A dish never played: its files were kept behind the first visit, and arrive offline.
+      const dish = await waitOnPage(page, () => {
+        Module.tavoletteFiles.fetch('Pancake');
+        return Module.tavoletteFiles.arrived('Pancake') === 1;
+      }, 30000);
+      const state = await look(() => ({ packs: tavolette.packs,
+                                        has: Module.FS.analyzePath('/assets/Pancake2_spoon.png').exists }));
+      check(dish && state && Object.values(state.packs).every((v) => v === 'arrived') && state.has,
+            'offline, a dish not played yet has all its files', JSON.stringify(state));
     }
-    // A new version on the server: the next visit plays the kept one and fetches the new one behind it; the
-    // visit after that starts on the new one alone.
+    // A new version on the server: a visit fetches it behind the version kept (or, where it was fetched before
+    // the page started, plays it at once); the visit after that starts on the new one alone.
     const next = first.split('').reverse().join('') + 'n';
     for (const f of ['sw.js', 'page.js'])
       fs.writeFileSync(path.join(copy, f), fs.readFileSync(path.join(copy, f), 'utf8').replaceAll(first, next));
     own = await serve(copy, port);
     await page.reload();
-    await waitOnPage(page, () => tavolette.firstFrameMs !== null, 60000);
-    const played = await page.evaluate(() => tavolette.version);
-    const waiting = await waitOnPage(page, async () => {
+    const played = await look(started);
+    // Fetched behind it: waiting (or, where it took over as the page started, playing already).
+    const waiting = await waitOnPage(page, async (v) => {
+      if (tavolette.version === v) return true;
       const r = await navigator.serviceWorker.getRegistration();
       return !!(r && r.waiting);
-    }, 120000);
+    }, 120000, next);
     await page.reload();
     const updated = await waitOnPage(page, (v) => window.tavolette && tavolette.version === v &&
                                      tavolette.firstFrameMs !== null, 60000, next);
-    const caches = await page.evaluate(() => caches.keys()).catch(() => null);
-    const now = await page.evaluate(async () => {
+    // The old version's cache goes as the new one takes over.
+    const onlyNew = await waitOnPage(page, async (v) => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === `tavolette-${v}`;
+    }, 30000, next);
+    const now = await look(async () => {
       const r = await navigator.serviceWorker.getRegistration();
-      return { version: window.tavolette && tavolette.version, first: window.tavolette && tavolette.firstFrameMs,
-               active: !!(r && r.active), waiting: !!(r && r.waiting), controlled: !!navigator.serviceWorker.controller };
-    }).catch((e) => String(e));
-    check(played === first && waiting && updated && same(caches, [`tavolette-${next}`]),
+      return { version: tavolette.version, caches: await caches.keys(), active: !!(r && r.active),
+               waiting: !!(r && r.waiting), controlled: !!navigator.serviceWorker.controller };
+    });
+    check((played === first || played === next) && waiting && updated && onlyNew,
           'a new version is fetched on a visit online and replaces the kept one on the next',
-          JSON.stringify({ first, played, waiting, updated, caches, now }));
+          JSON.stringify({ first, played, waiting, updated, onlyNew, now }));
     check(errors.length === 0, 'no console error offline or in the update', errors.join('\n       '));
     await context.close();
     await stopServer(own);
@@ -582,10 +619,13 @@ try {
                                                          downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 });
     let bytes = 0;
     cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    let packsBefore = 0;
+    cdp.on('Network.requestWillBeSent', (e) => { if (/\/packs\//.test(e.request.url)) packsBefore++; });
     await page.goto(`${baseUrl}/`);
     await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 120000, polling: 100 });
     const ms = await page.evaluate(() => tavolette.firstFrameMs);
     console.log(`before the first frame: ${(bytes / 1e6).toFixed(2)} MB fetched, ${(ms / 1000).toFixed(1)} s on fast 4G`);
+    check(packsBefore === 0, 'no dish\'s pack is fetched before the first frame', `${packsBefore} packs`);
     await context.close();
   }
 
@@ -676,6 +716,122 @@ try {
     check(same(kinds, ['gate.open', 'gate.pass', 'url.open']), 'the store page opens only once the gate is passed',
           JSON.stringify(kinds));
     check(errors.length === 0, 'no console error at the gate', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 12. a reload keeps the page's history as it was: after the end screen one back leaves the page
+  if (only(12)) {
+    const { context, page, errors } = await openGame(browser, phone, 'seed=7', null);
+    await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 60000 });
+    const before = await page.evaluate(() => history.length);
+    await page.reload();
+    await page.waitForFunction(() => tavolette.firstFrameMs !== null, null, { timeout: 60000 });
+    const after = await page.evaluate(() => ({ length: history.length, entry: history.state && history.state.tavolette }));
+    // On the title (past the bar and its fade) a back ends the game, and one more leaves the page.
+    await page.waitForFunction(() => Module._tavolette_game_time() > 7, null, { timeout: 60000 });
+    await page.goBack();
+    // The end gives up the game's entry: one back leaves from the entry the page was opened on.
+    await page.waitForFunction(() => tavolette.ended && history.state && history.state.tavolette === 'opened', null,
+                               { timeout: 30000 });
+    await page.goBack();
+    const left = page.url();
+    check(after.length === before && after.entry === 'game' && left === 'about:blank',
+          'after a reload the history is as it was, and a back after the end screen leaves the page',
+          JSON.stringify({ before, after, left }));
+    check(errors.length === 0, 'no console error with a reload', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 13. a game recorded by touch in the page replays headless in the desktop game to the same trace
+  if (only(13)) {
+    const game = process.env.TAVOLETTE_GAME || path.join(root, 'build-test/tavolette');
+    const script = 'wait 6.8\ndump /tmp/title.json\nwait 600\n';
+    const { context, page, errors } = await openGame(browser, { ...phone, acceptDownloads: true },
+                                                     'seed=7&trace=1&record=1', script);
+    const saveShown = await page.evaluate(() => getComputedStyle(document.getElementById('save')).display);
+    await page.waitForFunction(() => Module.FS && Module.FS.analyzePath('/tmp/title.json').exists, null,
+                               { timeout: 60000 });
+    const box = await page.locator('#canvas').boundingBox();
+    const button = await playButton(page, box);
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent',
+                                              { type, touchPoints: points.map(([x, y], i) => ({ x, y, id: i + 1 })) });
+    const at = (x, y) => { const q = onPage(box, x, y); return [q.x, q.y]; };
+    // The play button, then a swipe along the dish strip and two fingers at once, then back twice: the dish
+    // list's back to the title, the title's to the end (which completes the trace and the recording). The
+    // pauses are a player's; the recording keeps the frames they fell in.
+    await touch('touchStart', [[button.x, button.y]]);
+    await page.waitForTimeout(80);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(6000);
+    await touch('touchStart', [at(700, 480)]);
+    for (let i = 1; i <= 6; i++) {
+      await page.waitForTimeout(30);
+      await touch('touchMove', [at(700 - i * 100, 480)]);
+    }
+    await touch('touchEnd', []);
+    await page.waitForTimeout(1000);
+    // (over the bunting, clear of the dishes and the buttons)
+    await touch('touchStart', [at(300, 850), at(450, 850)]);
+    await page.waitForTimeout(50);
+    await touch('touchMove', [at(310, 850), at(440, 850)]);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(1500);
+    // The dish list's back goes to the title through the loading screen (its fade, bar and fade: 7 s).
+    await page.goBack();
+    const backAt = await page.evaluate(() => Module._tavolette_game_time());
+    await page.waitForFunction((t) => Module._tavolette_game_time() > t + 8, backAt, { timeout: 60000 });
+    await page.goBack();
+    await page.waitForFunction(() => tavolette.ended, null, { timeout: 30000 });
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click('#save')]);
+    const recorded = fs.readFileSync(await download.path(), 'utf8');
+    const events = (text) => text.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    const played = events(await readFile(page, '/tmp/tavolette.trace'));
+    // The options to replay with are in the recording's first lines.
+    const options = (/^#\s+tavolette (.*?) --script /m.exec(recorded) || [])[1] || '';
+    const file = path.join(out, 'recorded.script'), traceFile = path.join(out, 'replayed.trace');
+    fs.writeFileSync(file, recorded);
+    fs.rmSync(traceFile, { force: true });
+    let replayed = [];
+    try {
+      execFileSync(game, ['--headless', ...options.split(' ').filter((o) => o), '--script', file, '--trace', traceFile],
+                   { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+      replayed = events(fs.readFileSync(traceFile, 'utf8'));
+    } catch (e) {
+      replayed = [String(e.stderr || e)];
+    }
+    const touches = (recorded.match(/\bdown \d/g) || []).length;
+    check(saveShown === 'block' && options.includes('--seed 7') && touches >= 4,
+          'the page records the touches, and a grown-up\'s button saves the recording',
+          JSON.stringify({ saveShown, options, touches }));
+    const scenes = played.filter((e) => e.ev === 'scene.run').map((e) => e.scene);
+    check(played.length > 0 && same(replayed, played) && scenes.includes('LevelScreen'),
+          `the recording replays headless in the desktop game to the browser's trace (${played.length} events)`,
+          `${path.join(out, 'recorded.script')}: ${JSON.stringify(replayed.slice(0, 3))} ... vs ${JSON.stringify(played.slice(0, 3))}`);
+    check(errors.length === 0, 'no console error while recording', errors.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 14. a dish whose files cannot be fetched opens anyway after its loading screen
+  if (only(14)) {
+    const juice = fs.readFileSync(path.join(root, 'tests/scripts/juice.script'), 'utf8');
+    const picked = juice.indexOf('wait 8\n', juice.indexOf('tapnode dishButtons[1]'));
+    const script = juice.slice(0, picked) + 'wait 8\ndump /tmp/dish.json\n';
+    let asked = 0;
+    const { context, page, errors } = await openGame(browser, phone, 'seed=7&trace=1&speed=2', script, null,
+      (p) => p.route('**/packs/**', (route) => { asked++; return route.abort(); }));
+    await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 120000 });
+    const state = await page.evaluate(() => ({ errors: tavolette.scriptEnded.errors, packs: tavolette.packs,
+      scene: JSON.parse(Module.FS.readFile('/tmp/dish.json', { encoding: 'utf8' })).scene }));
+    const missing = (await readFile(page, '/tmp/tavolette.trace')).split('\n').filter((l) => l)
+      .map((l) => JSON.parse(l)).filter((e) => e.ev === 'asset.missing').length;
+    const packs = Object.values(state.packs);
+    check(state.errors === 0 && state.scene === 'Juice_S1' && packs.length > 0 && packs.every((v) => v === 'failed') &&
+          asked === 2 * packs.length && missing > 0,
+          'a dish whose files cannot be fetched (each tried twice) opens after its loading screen, its files missing',
+          JSON.stringify({ ...state, asked, missing }));
+    const unexpected = errors.filter((e) => !/^Failed to load resource|^cannot use /.test(e));
+    check(unexpected.length === 0, 'no console error when a dish cannot be fetched', unexpected.join('\n       '));
     await context.close();
   }
 } catch (e) {

@@ -138,9 +138,14 @@ if [ -z "$pack" ]; then
   pack="$build/native/assets"
 fi
 
+# The pack split for the web: the first screens' files go with the game (preloaded before the first frame),
+# each dish's come in packs fetched when the dish is picked (tools/web/asset_groups.py).
+python3 "$src/tools/web/asset_groups.py" --src "$src/src" --pack "$pack" --patterns "$src/tools/asset_patterns.tsv" \
+  --out "$build/split"
+
 echo "Building the game for the web ..."
 emcmake cmake -S "$src" -B "$build/game" -DCMAKE_BUILD_TYPE=Release -DTAVOLETTE_TESTS=OFF -DTAVOLETTE_ASSETS=OFF \
-  -DTAVOLETTE_WEB_ASSETS="$pack" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2_image_DIR="$prefix/lib/cmake/SDL2_image" \
+  -DTAVOLETTE_WEB_ASSETS="$build/split/start" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2_image_DIR="$prefix/lib/cmake/SDL2_image" \
   -DSDL2_mixer_DIR="$prefix/lib/cmake/SDL2_mixer" -Dtinyxml2_DIR="$prefix/lib/cmake/tinyxml2" \
   -Dnlohmann_json_DIR="$prefix/lib/cmake/nlohmann_json" -DCLI11_DIR="$prefix/lib/cmake/CLI11" -Wno-dev >/dev/null
 # The pack is packaged at link time, and a changed picture does not touch the pack folder: link again.
@@ -153,6 +158,8 @@ site="$build/site"
 mkdir -p "$site" "$build/icon"
 cp "$src"/tools/web/index.html "$src"/tools/web/manifest.webmanifest "$site/"
 cp "$build"/game/tavolette.js "$build"/game/tavolette.wasm "$build"/game/tavolette.data "$site/"
+rm -rf "$site/packs"
+cp -r "$build/split/packs" "$site/packs"
 cp "$src/tools/web/icon.svg" "$src/tools/web/turn-phone.svg" "$src/assets/images/shell/MainScreen_TitleEgg.svg" \
   "$build/icon/"
 for size in 192 512; do
@@ -161,10 +168,13 @@ done
 rsvg-convert -w 1200 -h 600 -o "$site/turn-phone.png" "$build/icon/turn-phone.svg"
 # The version is a digest of everything the site serves: a new build is a new service worker, which replaces
 # the version a phone keeps for starting offline on its next visit online.
+# The dishes' packs are kept too: the worker fetches them behind the first visit, so that every dish plays
+# offline, not only those picked while online.
+packs=$(cd "$site" && ls packs/*.pack)
 kept=(index.html page.js tavolette.js tavolette.wasm tavolette.data manifest.webmanifest icon-192.png icon-512.png
-      turn-phone.png)
+      turn-phone.png $packs)
 version=$( (cd "$site" && cat index.html manifest.webmanifest tavolette.js tavolette.wasm tavolette.data icon-192.png \
-           icon-512.png turn-phone.png; cat "$src/tools/web/page.js" "$src/tools/web/sw.js") | sha256sum | cut -c1-16)
+           icon-512.png turn-phone.png $packs; cat "$src/tools/web/page.js" "$src/tools/web/sw.js") | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" "$src/tools/web/page.js" > "$site/page.js"
 files=$(printf '"%s", ' ./ "${kept[@]}")
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${files%, }]|" "$src/tools/web/sw.js" > "$site/sw.js"

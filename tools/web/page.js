@@ -9,6 +9,10 @@
 //   ?pauseShots=1 a script screenshot waits for Module._tavolette_resume()
 //   ?touches=1    the script's touches go to window.tavoletteTouchOut(kind, finger, x, y) to be made for real;
 //                 the game waits for Module._tavolette_resume()
+//   ?record=1     record the player's touches and keys as a script (the game's --record); a small button in the
+//                 corner saves it, for a grown-up to attach to a bug report
+// Only the first screens' files come with the game (tavolette.data); each dish's are fetched when the game asks
+// for them (its loading screen), in packs listed by packs.json.
 'use strict';
 (function () {
   const VERSION = '@VERSION@';
@@ -82,8 +86,13 @@
   // comes to it as a popstate, goes to the game (the loading screen's too), and the entry is put back at once,
   // so the next back comes to the game as well. Once the game has ended the entry is given up, and one more
   // back leaves the page.
-  history.replaceState({ tavolette: 'opened' }, '');
-  history.pushState({ tavolette: 'game' }, '');
+  // A reload (the player's, or "play again") finds the page's entries there already: the game's own on top
+  // is kept as it is, and after an end only the game's entry is put back on the one it was opened from.
+  const entry = history.state && history.state.tavolette;
+  if (entry !== 'game') {
+    if (entry !== 'opened') history.replaceState({ tavolette: 'opened' }, '');
+    history.pushState({ tavolette: 'game' }, '');
+  }
   window.addEventListener('popstate', () => {
     if (ended) return;
     history.pushState({ tavolette: 'game' }, '');
@@ -101,10 +110,107 @@
   const start = params.get('start');
   if (start && /^[A-Za-z0-9_]{1,40}$/.test(start)) args.push('--start', start);
   if (params.get('trace') === '1') args.push('--trace', '/tmp/tavolette.trace');
+  const recording = params.get('record') === '1';
+  if (recording) args.push('--record', '/tmp/tavolette.record');
   const speed = Math.max(1, Math.min(600, parseInt(params.get('speed') || '1', 10) || 1));
 
   window.tavolette = { version: VERSION, firstFrameMs: null, screenshots: [], scriptEnded: null, ended: false,
-                       backs: 0, offline: 'none' };
+                       backs: 0, offline: 'none', packs: {} };
+
+  // The dishes' files. The game asks for a dish's group (fetch) and waits, its loading bar showing how far it
+  // has come (arrived); each pack is fetched once, unpacked into the game's files, and kept by the service
+  // worker. A pack that cannot be fetched is tried once more; after that its files are missing (empty pictures,
+  // silence), never a game that waits for ever. A fetch that stalls 20 s without a byte counts as failed.
+  const files = (() => {
+    let index = null;
+    const packs = new Map();  // name -> { got, total, settled }
+    const arrivedFiles = [];  // files unpacked and not yet handed to the game's decoding ahead
+    const readIndex = () => {
+      if (index) return index;
+      try {
+        index = JSON.parse(Module.FS.readFile('/assets/packs.json', { encoding: 'utf8' }));
+      } catch {
+        index = { packs: {}, groups: {} };
+      }
+      return index;
+    };
+    async function fetchOnce(name, pack) {
+      const control = new AbortController();
+      let timer = setTimeout(() => control.abort(), 20000);
+      try {
+        const response = await fetch('packs/' + name, { signal: control.signal });
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        const reader = response.body.getReader();
+        const parts = [];
+        let got = 0;
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          parts.push(value);
+          got += value.length;
+          pack.got = Math.min(got, pack.total);
+          clearTimeout(timer);
+          timer = setTimeout(() => control.abort(), 20000);
+        }
+        if (got !== pack.total) throw new Error(`${got} bytes, not ${pack.total}`);
+        const bytes = new Uint8Array(got);
+        let at = 0;
+        for (const p of parts) { bytes.set(p, at); at += p.length; }
+        return bytes;
+      } finally {
+        clearTimeout(timer);
+      }
+    }
+    async function fetchPack(name) {
+      const listing = readIndex().packs[name] || [];
+      const pack = { got: 0, total: listing.reduce((n, [, size]) => n + size, 0), settled: false };
+      packs.set(name, pack);
+      tavolette.packs[name] = 'fetching';
+      let bytes = null;
+      for (let attempt = 0; attempt < 2 && bytes === null; attempt++) {
+        if (attempt) await new Promise((r) => setTimeout(r, 1000));
+        bytes = await fetchOnce(name, pack).catch((e) => {
+          console.log(`tavolette: cannot fetch ${name}: ${e.message}`);
+          return null;
+        });
+      }
+      if (bytes) {
+        let at = 0;
+        for (const [file, size] of listing) {
+          try {
+            Module.FS.writeFile('/assets/' + file, bytes.subarray(at, at + size));
+            arrivedFiles.push(file);
+          } catch (e) {
+            console.log(`tavolette: cannot keep ${file}: ${e.message}`);
+          }
+          at += size;
+        }
+      }
+      pack.got = pack.total;
+      pack.settled = true;
+      tavolette.packs[name] = bytes ? 'arrived' : 'failed';
+    }
+    return {
+      fetch(group) {
+        for (const name of readIndex().groups[group] || [])
+          if (!packs.has(name)) fetchPack(name);
+      },
+      arrived(group) {
+        const names = readIndex().groups[group] || [];
+        let got = 0, total = 0, settled = true;
+        for (const name of names) {
+          const pack = packs.get(name);
+          if (!pack) return 0;
+          got += pack.got;
+          total += pack.total;
+          settled = settled && pack.settled;
+        }
+        return settled ? 1 : Math.min(0.99, total ? got / total : 0);
+      },
+      // The oldest file unpacked and not taken yet (for the game to decode ahead), or null.
+      take() { return arrivedFiles.length ? arrivedFiles.shift() : null; },
+    };
+  })();
   let scriptText = null;
 
   window.Module = {
@@ -113,6 +219,7 @@
     tavoletteSpeed: speed,
     tavolettePauseShots: params.get('pauseShots') === '1',
     tavoletteRealTouches: params.get('touches') === '1',
+    tavoletteFiles: files,
     tavoletteTouch: (kind, finger, x, y) => { if (window.tavoletteTouchOut) window.tavoletteTouchOut(kind, finger, x, y); },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -129,6 +236,7 @@
       say('');
       if (covered) Module._tavolette_cover(1);
       tavolette.firstFrameMs = performance.now() - loadStart;
+      firstFrameShown();
     },
     tavoletteScreenshot: (file) => {
       tavolette.screenshots.push(file);
@@ -150,6 +258,30 @@
     },
   };
 
+  // The recording, saved as a script file: what the grown-up attaches to a bug report. It holds every touch
+  // and key so far, and replays with the game's --script (the options it needs are in its first lines).
+  if (recording) {
+    document.body.classList.add('recording');
+    const save = document.getElementById('save');
+    for (const type of ['pointerdown', 'touchstart', 'mousedown']) save.addEventListener(type, (e) => e.stopPropagation());
+    save.addEventListener('pointerup', (e) => {
+      e.stopPropagation();
+      let text;
+      try {
+        text = Module.FS.readFile('/tmp/tavolette.record', { encoding: 'utf8' });
+      } catch {
+        return;  // the game has not started yet
+      }
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+      link.download = 'tavolette-recording.script';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    });
+  }
+
   function startGame() {
     if (scriptText !== null) args.push('--script', '/tmp/tavolette.script');
     const game = document.createElement('script');
@@ -159,11 +291,23 @@
   }
 
   // Offline start: the service worker keeps this version. A newer one found on an earlier visit, fetched in
-  // full and waiting, takes over now, before the game starts, and the page starts again on it.
+  // full and waiting, takes over now, before the game starts, and the page starts again on it. On a first
+  // visit (no worker yet) it is registered only once the first screen is up: it fetches everything the game
+  // has, which would otherwise share the network with the first screen's own files.
+  let firstFrameShown = () => {};
   function offlineReady() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return Promise.resolve();
     const sw = navigator.serviceWorker;
-    return sw.register('sw.js').then((reg) => {
+    if (!sw.controller) {
+      firstFrameShown = () => { register(sw); };
+      return Promise.resolve();
+    }
+    return register(sw);
+  }
+  function register(sw) {
+    // The registration as it stands once registering is done (the one register() resolves with can still
+    // show no waiting version when one has just been installed).
+    return sw.register('sw.js').then(() => sw.getRegistration()).then((reg) => {
       if (!reg) return;
       const kept = () => { tavolette.offline = 'kept'; };
       if (reg.active) sw.ready.then(kept);
@@ -171,8 +315,11 @@
       if (!reg.waiting || !sw.controller) return;
       return new Promise((resolve) => {
         sw.addEventListener('controllerchange', () => location.reload(), { once: true });
-        reg.waiting.postMessage('take-over');
-        setTimeout(resolve, 10000);  // it did not take over: play the version kept
+        // Asked again each second until it has taken over: a worker that was stopping can miss a message.
+        const ask = () => { if (reg.waiting) reg.waiting.postMessage('take-over'); };
+        ask();
+        const asking = setInterval(ask, 1000);
+        setTimeout(() => { clearInterval(asking); resolve(); }, 10000);  // it did not take over: play the version kept
       });
     }).catch((e) => { console.log('tavolette: no offline start: ' + e.message); });
   }
