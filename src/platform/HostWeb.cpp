@@ -433,6 +433,7 @@ int runHost(Application& app, const HostConfig& config) {
     // The page fits the canvas to 3:4 itself: the game's picture is the whole canvas, and input maps onto it.
     h->window.stretch = true;
     h->window.fitView(*h->renderer);
+    h->renderer->setFiltersTurned(true);  // turned pictures smooth on the software fallback too, as in WebGL
     engine.setRenderer(h->renderer.get());
     setBrowserAllowed(true);
     engine.audio().open();
