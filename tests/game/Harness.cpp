@@ -38,7 +38,10 @@ Game::Game(const GameOptions& options) {
 Game::~Game() { Engine::get().reset(); }
 
 void Game::frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().tick();
+    for (int i = 0; i < n; ++i) {
+        Engine::get().tick();
+        if (afterFrame) afterFrame();
+    }
 }
 
 void Game::run(double seconds) { frames(int(std::lround(seconds * 60.0))); }

@@ -44,6 +44,8 @@ public:
     // Random play: the right moves tried at any moment touch their nodes' centres whether or not a finger could
     // reach them, and that is no failure.
     bool mischief = false;
+    // Runs after every game frame (a test that follows a motion frame by frame).
+    std::function<void()> afterFrame;
     // Runs until some of the node's box (at least 16 units across) is on the screen, at most `seconds`.
     void runUntilSeen(const std::string& name, double seconds);
     // Taps the middle of the part of the node's box that is on the screen (a button still flying in, whose
