@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CalmPlay.h"
+#include "Host.h"
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
 
@@ -41,7 +42,8 @@ TAVOLETTE_CALM_PLAY(Juice_S1, "Juice_S2") {
         return;
     }
     // A knife left hanging where a lost lift dropped it is taken up by a new finger, like a ready one.
-    carryIfReady(g, "knife", "wholeFruit[" + std::to_string(FRUITENO) + "]");
+    // The kiwi's last cut leaves it ready off screen, where no finger goes.
+    if (knife && eng::fingerCanReach(*knife)) carryIfReady(g, "knife", "wholeFruit[" + std::to_string(FRUITENO) + "]");
 }
 
 TAVOLETTE_CALM_PLAY(Juice_S2, "Juice_S3") {
