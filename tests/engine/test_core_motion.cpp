@@ -2,6 +2,7 @@
 // between their ends (an overshoot of the wrong size, a tween that starts from the wrong axis or goes the long
 // way round only shows there).
 #include <cmath>
+#include <vector>
 
 #include "test_core_fixture.h"
 
@@ -84,6 +85,21 @@ TEST_F(MotionTest, TweensPassThroughTheirInteriorValues) {
     frames(30);
     EXPECT_NEAR(s->getScaleX(), 0.8f, 1e-5);
     EXPECT_NEAR(s->getScaleY(), 0.4f, 1e-5);
+}
+
+// Parts run together, eased as one, are eased over the longest of them, whichever part comes last.
+TEST_F(MotionTest, AnEasedSpawnIsEasedOverItsLongestPart) {
+    for (bool longFirst : {true, false}) {
+        auto n = box(0, 0, 10, 10);
+        std::vector<ActionPtr> parts{act::moveBy(1.0f, {1000, 0}), act::delay(0.5f)};
+        if (!longFirst) std::swap(parts[0], parts[1]);
+        n->runAction(act::easeBackInOut(act::spawn(std::move(parts))));
+        frames(15);  // a quarter of the second: the back ease pulls back first
+        EXPECT_NEAR(n->getPositionX(), -99.682f, 0.05f) << longFirst;
+        frames(15);  // half way
+        EXPECT_NEAR(n->getPositionX(), 500, 0.05f) << longFirst;
+        n->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine.h"
+#include "Host.h"
 #include "Widgets.h"
 
 namespace tavolette::test {
@@ -43,10 +45,14 @@ void tapInList(Game& g, const std::string& listName, const std::string& buttonNa
     float window = list->getContentSize().width, inner = list->getInnerContainerSize().width;
     float x = std::clamp(window / 2 - button->getPositionX(), window - inner, 0.0f);
     list->setInnerContainerPosition({x, list->getInnerContainerPosition().y});
+    // A list still swinging in to show that it scrolls may carry the button out of reach a moment longer.
+    if (!eng::fingerCanReach(*button)) return g.run(0.25);
     g.tapNode(buttonName);
 }
 
 void playOn(Game& g) {
+    // Nothing reacts while a scene change fades or input is off for a moment: a child waits.
+    if (eng::Engine::get().isFading() || !eng::Engine::get().isInputEnabled()) return g.run(0.5);
     // A grown-ups' gate left up: a child who cannot answer it closes it.
     if (g.node("gateClose")) {
         g.tapNode("gateClose");

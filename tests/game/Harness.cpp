@@ -38,7 +38,10 @@ Game::Game(const GameOptions& options) {
 Game::~Game() { Engine::get().reset(); }
 
 void Game::frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().tick();
+    for (int i = 0; i < n; ++i) {
+        Engine::get().tick();
+        if (afterFrame) afterFrame();
+    }
 }
 
 void Game::run(double seconds) { frames(int(std::lround(seconds * 60.0))); }
@@ -87,7 +90,6 @@ bool Game::reachable(const std::string& name) const {
     eng::Node* n = node(name);
     std::string why = "there is no such node in " + scene();
     if (n && eng::fingerCanReach(*n, &why)) return true;
-    if (mischief) return false;
     ADD_FAILURE() << "no finger could reach " << name << " at " << time() << " s: " << why;
     return false;
 }
@@ -120,13 +122,13 @@ void Game::tapWhereSeen(const std::string& name) {
 }
 
 void Game::tapNode(const std::string& name) {
-    if (!reachable(name) && !mischief) return;
+    if (!reachable(name)) return;
     auto c = centre(name);
     tap(c.x, c.y);
 }
 
 void Game::dragNode(const std::string& name, const std::string& target, double seconds) {
-    if (!reachable(name) && !mischief) return;
+    if (!reachable(name)) return;
     auto a = centre(name), b = centre(target);
     drag(a.x, a.y, b.x, b.y, seconds);
 }

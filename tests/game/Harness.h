@@ -40,10 +40,9 @@ public:
     // transparent, input off) fails the test and is not touched.
     void tapNode(const std::string& name);
     void dragNode(const std::string& name, const std::string& target, double seconds = 0.5);
-    bool reachable(const std::string& name) const;  // fails the test when not (unless in mischief)
-    // Random play: the right moves tried at any moment touch their nodes' centres whether or not a finger could
-    // reach them, and that is no failure.
-    bool mischief = false;
+    bool reachable(const std::string& name) const;  // fails the test when not
+    // Runs after every game frame (a test that follows a motion frame by frame).
+    std::function<void()> afterFrame;
     // Runs until some of the node's box (at least 16 units across) is on the screen, at most `seconds`.
     void runUntilSeen(const std::string& name, double seconds);
     // Taps the middle of the part of the node's box that is on the screen (a button still flying in, whose

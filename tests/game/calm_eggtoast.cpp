@@ -20,7 +20,8 @@ TAVOLETTE_CALM_PLAY(EggToast_S1, "EggToast_S2") {
     if (reachable(g, "mould")) return g.dragNode("mould", "workBread", 0.3);
     if (reachable(g, "workBread")) return g.dragNode("workBread", "readyPlate", 0.3);
     // The plate stays raised after a slice has gone, so it is tried last.
-    if (reachable(g, "breadPlate")) g.dragNode(nextSlice(g), "workBread", 0.3);
+    // (and stays raised and busy after a slice has gone, until the next slice may be taken)
+    if (reachable(g, "breadPlate") && onScreen(g.centre(nextSlice(g)))) g.dragNode(nextSlice(g), "workBread", 0.3);
 }
 
 TAVOLETTE_CALM_PLAY(EggToast_S2, "EggToast_S3") {

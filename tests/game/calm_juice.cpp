@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CalmPlay.h"
+#include "Host.h"
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
 
@@ -32,10 +33,17 @@ TAVOLETTE_CALM_PLAY(MainScreen, "LevelScreen") { g.tapNode("playButton"); }
 TAVOLETTE_CALM_PLAY(LevelScreen, "Loading") { tapInList(g, "dishList", "dishButtons[1]"); }
 
 TAVOLETTE_CALM_PLAY(Juice_S1, "Juice_S2") {
+    // Before a fruit is chosen the knife waits off screen; the list is still while it waits for a choice.
     auto* knife = g.node("knife");
-    if (knife && std::abs(knife->getPositionX() - 3670) < 1) return tapInList(g, "fruitList", "fruitButtons[4]");
+    auto* panel = g.node("fruitPanel");
+    if (knife && std::abs(knife->getPositionX() - 3670) < 1) {
+        if (panel && panel->getNumberOfRunningActions() == 0 && onScreen(g.centre("fruitPanel")))
+            tapInList(g, "fruitList", "fruitButtons[4]");
+        return;
+    }
     // A knife left hanging where a lost lift dropped it is taken up by a new finger, like a ready one.
-    carryIfReady(g, "knife", "wholeFruit[" + std::to_string(FRUITENO) + "]");
+    // The kiwi's last cut leaves it ready off screen, where no finger goes.
+    if (knife && eng::fingerCanReach(*knife)) carryIfReady(g, "knife", "wholeFruit[" + std::to_string(FRUITENO) + "]");
 }
 
 TAVOLETTE_CALM_PLAY(Juice_S2, "Juice_S3") {
@@ -48,11 +56,14 @@ TAVOLETTE_CALM_PLAY(Juice_S3, "Juice_S4") {
     auto* shade = g.node("photoShade");
     if (shade && shade->isVisible()) return g.tapNode("photoNextButton");
     if (carryIfReady(g, "jug", "glass", 0.1)) return;
+    // The first category still without its item, once the row has come in and reacts.
     for (int c = 1; c <= 2; ++c) {
-        std::string item = "itemButtons[" + std::to_string(c) + "][2]";
-        g.tapNode("categoryButtons[" + std::to_string(c) + "]");
+        const std::string n = std::to_string(c);
+        if (auto* chosen = g.node("decorSprites[" + n + "]"); chosen && chosen->isVisible()) continue;
+        if (!readyMarker(g, "categoryButtons[" + n + "]")) return;
+        g.tapNode("categoryButtons[" + n + "]");
         g.run(4.1);
-        tapInList(g, "itemLists[" + std::to_string(c) + "]", item);
+        return tapInList(g, "itemLists[" + n + "]", "itemButtons[" + n + "][2]");
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "Host.h"
 #include "Widgets.h"
 #include "app/Globals.h"
 
@@ -285,9 +286,10 @@ void playOn(Game& g) {
     if (scene == "Juice_S1") {
         auto* knife = g.node("knife");
         auto* panel = g.node("fruitPanel");
-        if (knife && isAt(knife, 3670, 376) && panel && panel->getNumberOfRunningActions() == 0) {
+        if (knife && isAt(knife, 3670, 376) && panel && panel->getNumberOfRunningActions() == 0 &&
+            isAt(panel, 384, 703)) {
             chooseFruit(g, 4, false);
-        } else if (ready(g, "knife")) {
+        } else if (ready(g, "knife") && eng::fingerCanReach(*g.node("knife"))) {
             cut(g);
             return;
         }
@@ -316,7 +318,6 @@ TEST_P(JuiceStagesUnderRandomTouches, TheStageCanStillBeFinished) {
         "glassBack", "nextButton"};
     for (unsigned seed = 1; seed <= 6; ++seed) {
         Game g({.start = start, .sets = {}, .seed = seed});
-        g.mischief = true;
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
         bool down[3] = {false, false, false};

@@ -124,3 +124,26 @@ TEST(Layering, TheHintHandIsOverWhatItPointsAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture hung on another at z-order 0 is drawn over it: the stove's switch on the stove, the arm of the tongs
+// on the tongs, the juice and the jug's front glass in the jug.
+TEST(Layering, WhatHangsOnAPictureAtZeroShowsOnIt) {
+    struct Case {
+        const char* scene;
+        const char* node;
+        double seconds;  // until it stands where it is seen
+    };
+    for (const Case c : {Case{"Pancake_S2", "stoveKnob", 3.0}, Case{"BaconHam_S1", "stoveKnob", 3.0},
+                         Case{"Juice_S3", "jugFront", 3.0}}) {
+        Game g({.start = c.scene, .sets = {{"FRUITENO", "2"}}});
+        g.run(c.seconds);
+        for (const char* hand : {"tapHand", "hintHand"})
+            if (auto* h = g.node(hand)) h->setVisible(false);
+        const auto s = showing(g.node(c.node), drawFrame());
+        EXPECT_GE(s.fraction(), 0.99) << c.scene << " " << c.node << ": " << s.shown << " of " << s.opaque;
+    }
+}
+
+}  // namespace

@@ -162,7 +162,6 @@ TEST_P(ChildAtPlay, LeavesAWorkingGameThatCanBePlayedOn) {
     GameOptions options{.start = start, .sets = {{"FRUITENO", std::to_string(1 + seed % 6)}}, .seed = seed};
     options.sets.insert(options.sets.end(), play.sets.begin(), play.sets.end());
     Game g(options);
-    g.mischief = true;
     auto& engine = eng::Engine::get();
     Child child{g, std::mt19937(seed), AppDelegate(start), {}};
     // Whenever the child finds a way off the screen under test, the new screen must be one of the game's;
