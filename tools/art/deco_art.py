@@ -1304,6 +1304,10 @@ def p_drumstick(pic, sw):
 
 
 ME_W, ME_H = 120, 96          # meat at design (147, 532), vegetables at (282, 538), on the omelette
+# The omelette on the table spans design x 121..317: the toppings are drawn at 0.8 about their canvas's middle,
+# the meat 16 to the right and the vegetables 14 to the left, so both lie on it, clear of each other.
+TOPPING_ON_OMELETTE = 0.8
+TOPPING_SHIFT = {"meat": 16, "vegetable": -14}
 MEATS = {  # name, pieces (piece, x, y, size, rot, squash), thumbnail pieces
     1: ("sausages", [(p_sausage, 56, 38, 100, -18, 1), (p_sausage, 64, 62, 100, -8, 1)],
         [(p_sausage, 75, 30, 136, -6, 1), (p_sausage, 75, 54, 136, 4, 1)]),
@@ -1450,6 +1454,10 @@ def make_toppings(table, use_name, pnl_name, kind, prefix):
             pic.add(ellipse(x + 3, y + size * 0.3 * sy + 2, size * 0.42, size * 0.1, 'fill="%s" opacity="0.2"' % INK))
         for piece, x, y, size, rot, sy in pieces:
             pic.add(put(piece, x, y, size, rot, sy=sy, pic=pic))
+        cx, cy = ME_W / 2, ME_H / 2
+        pic.body = (['<g transform="translate(%s %s) scale(%.4g) translate(%s %s)">'
+                     % (f1(cx + TOPPING_SHIFT[kind]), f1(cy), TOPPING_ON_OMELETTE, f1(-cx), f1(-cy))]
+                    + pic.body + ["</g>"])
         write(OUT, pic)
 
         th = Pic(pnl_name % k, TH_W, TH_H, prefix + "p%d" % k)
