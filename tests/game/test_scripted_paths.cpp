@@ -1,9 +1,9 @@
 // The scripted motions followed frame by frame: an egg knocking on the rim, the shells opening, a pancake,
-// an omelette or a strip of bacon turning over, a spatula or tongs doing the flip, a packet shaken over the
-// bowl, a carton, bottle, bowl or jug tipped to pour. Each stage is played the calm way while every watched
-// node is recorded; each motion is then sampled in the middle of every leg and compared with where its way
-// points put it then. A wrong way point, a wrong turn or a wrong leg length shows in the middle of a leg even
-// when the motion still ends in the right place.
+// an omelette or a strip of bacon turning over and falling back, a spatula or tongs doing the flip, a packet
+// shaken over the bowl, a carton, bottle, bowl or jug tipped to pour, its stream and what it fills. Each stage
+// is played the calm way while every watched node is recorded; each motion is then sampled in the middle of
+// every leg and compared with where its way points put it then. A wrong way point, a wrong turn or a wrong leg
+// length shows in the middle of a leg even when the motion still ends in the right place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,13 +111,26 @@ const std::vector<Motion>& motions() {
         {"Juice_S2", "bowl", Trigger::Turns, 1, {jump(635, 613), turnTo(0.2, -30), wait(0.7)}},
         {"Juice_S3", "jug", Trigger::Turns, 1,
          {jump(319, 617), turnTo(0.3, -70), wait(2.1), turnTo(0.3, 0), to(1.0, 1319, 617)}},
-        // The flips: the food goes up turning, narrows as it turns over, turns back and widens again.
+        // What pours: the stream grows from the spout and shrinks again, what it fills rises under it.
+        {"Pancake_S1", "milkStream", Trigger::Turns, 1, {wait(0.31), scaleTo(1.0, 1, 1), wait(3.0), scaleTo(1.0, 0, 0)},
+         "milkPacket"},
+        {"Pancake_S1", "bowlMilk", Trigger::Turns, 1, {wait(1.31), scaleTo(3.0, 1, 1)}, "milkPacket"},
+        {"Pancake_S2", "oilStream", Trigger::Turns, 1, {wait(0.31), scaleTo(1.0, 1, 1), wait(3.0), scaleTo(1.0, 0, 0)},
+         "oilBottle"},
+        {"Pancake_S2", "panOil", Trigger::Turns, 1, {wait(1.31), scaleTo(3.0, 1, 1)}, "oilBottle"},
+        {"Omlet_S2", "pourStream", Trigger::Turns, 1, {wait(0.31), scaleTo(1.0, 1, 1), wait(3.0), scaleTo(1.0, 0, 0)},
+         "eggBowl"},
+        {"Omlet_S2", "bowlEggMix", Trigger::Turns, 1, {wait(1.0), scaleTo(3.0, 0.85f, 0.85f)}, "eggBowl"},
+        {"Omlet_S2", "panOmelette", Trigger::Turns, 1, {wait(1.31), scaleTo(3.0, 1, 1)}, "eggBowl"},
+        {"Juice_S3", "glassJuice", Trigger::Turns, 1, {wait(0.3), scaleTo(2.0, 1, 1)}, "jug"},
+        // The flips: the food goes up turning, narrows as it turns over, turns back and widens again, falls
+        // back into the pan and shakes.
         {"Pancake_S2", "panPancake", Trigger::Turns, 1,
          {{.seconds = 0.25, .by = eng::Vec2{0, 150}, .turnBy = 45}, scaleTo(0.25, 0.2f, 1), turnBy(0.25, -45),
-          scaleTo(0.25, 1, 1)}},
+          scaleTo(0.25, 1, 1), by(0.5, -10, -160), by(0.25, -5, -5), by(0.75, 15, 15)}},
         {"Omlet_S2", "panOmelette", Trigger::Turns, 1,
          {{.seconds = 0.25, .by = eng::Vec2{0, 100}, .turnBy = 45}, scaleTo(0.25, 0.2f, 1), turnBy(0.2, -45),
-          scaleTo(0.3, 1, 1)}},
+          scaleTo(0.3, 1, 1), by(0.5, -10, -110), by(0.25, -5, -5), by(0.75, 15, 15)}},
         // The strip turns over in the tongs, which lift it and lay it back.
         {"BaconHam_S1", "flipTongsBacon", Trigger::Turns, 2,
          {turnBy(0.3, 45), scaleTo(0.3, 0.2f, 1), turnBy(0.1, -45), scaleTo(0.5, 1, 1), wait(0.5)}},
