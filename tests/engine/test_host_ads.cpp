@@ -32,10 +32,13 @@ TEST_F(AdsTest, AvailabilityByPlacementAndRewardedFill) {
         AdsPlugin::Fill fill;
         const char* placement;
         bool cached, available;
+        const char* otherCached = nullptr;  // another placement cached beside it
     } cases[] = {
         {AdsPlugin::Fill::Always, "rewarded", true, true},   {AdsPlugin::Fill::Always, "rewarded", false, false},
         {AdsPlugin::Fill::Never, "rewarded", true, false},   {AdsPlugin::Fill::Never, "gameover", true, true},
         {AdsPlugin::Fill::Always, "gameover", false, false}, {AdsPlugin::Fill::Never, "home", true, true},
+        {AdsPlugin::Fill::Always, "gameover", false, false, "home"},
+        {AdsPlugin::Fill::Always, "rewarded", false, false, "gameover"},
     };
     for (const auto& c : cases) {
         auto& ads = AdsPlugin::get();
@@ -43,6 +46,7 @@ TEST_F(AdsTest, AvailabilityByPlacementAndRewardedFill) {
         Engine::get().trace().clear();
         ads.setRewardedFill(c.fill);
         if (c.cached) ads.cache(c.placement);
+        if (c.otherCached) ads.cache(c.otherCached);
         EXPECT_EQ(ads.isAvailable(c.placement), c.available) << c.placement;
         auto q = events("ad.query");
         ASSERT_EQ(q.size(), 1u);

@@ -48,6 +48,20 @@ void expectPixel(Color4B got, Color4B want, int tolerance = 0) {
     EXPECT_NEAR(got.a, want.a, tolerance);
 }
 
+// A sprite part-way through a fade lets what lies under it show through in proportion.
+TEST_F(RenderTargetTest, AFadingSpriteShowsWhatLiesUnderIt) {
+    paintImage("white.png", 10, 10, {255, 255, 255, 255});
+    auto white = sprite("white.png", 20, 20);
+    for (int opacity : {0, 64, 128, 255}) {
+        white->setOpacity(opacity);
+        target->beginWithClear({255, 0, 0, 255});
+        target->drawNode(white.get());
+        target->end();
+        const int under = 255 - opacity;
+        expectPixel(target->pixelAt(20, 20), {255, uint8_t(255 - under), uint8_t(255 - under), 255}, 2);
+    }
+}
+
 TEST_F(RenderTargetTest, DrawsOverAndErasesWithTheMasksAlpha) {
     paintImage("white.png", 10, 10, {255, 255, 255, 255});
     paintImage("bite.png", 6, 6, {0, 0, 255, 255});

@@ -3,6 +3,8 @@
 // end at the tenth, Next locked until it has arrived, bites after the end, and the way back to the dish list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -113,6 +115,15 @@ TEST(Eating, TenQuickBitesOnOneSpotFinishAndNextWaitsForItsArrival) {
         if (!hasPictures(g)) GTEST_SKIP() << "no pictures yet";
         const eng::Vec2 spot = t.eatFood;
         const int before = alphaAt(g, spot);
+        // Food out of the bite's reach from the spot, which no bite there may touch.
+        const eng::Size bite = g.node("eatMask")->getBoundingBox().size;
+        const float reach = std::hypot(bite.width, bite.height) / 2 + 8;
+        std::vector<eng::Vec2> elsewhere;
+        for (int y = 4; y < 1024; y += 8)
+            for (int x = 4; x < 768; x += 8)
+                if (std::hypot(x - spot.x, y - spot.y) > reach && alphaAt(g, {float(x), float(y)}) == 255)
+                    elsewhere.push_back({float(x), float(y)});
+        ASSERT_FALSE(elsewhere.empty());
         for (int bite = 1; bite <= 10; ++bite) {
             g.tap(spot.x, spot.y);
             EXPECT_EQ(sfx(g, "eating.mp3"), bite);
@@ -120,6 +131,9 @@ TEST(Eating, TenQuickBitesOnOneSpotFinishAndNextWaitsForItsArrival) {
             EXPECT_EQ(sfx(g, "yummy.mp3"), bite >= 10 ? 1 : 0) << bite;
             if (bite == 1) EXPECT_LT(alphaAt(g, spot), before) << "a bite is erased";
         }
+        int kept = 0;
+        for (eng::Vec2 p : elsewhere) kept += alphaAt(g, p) == 255;
+        EXPECT_EQ(kept, int(elsewhere.size())) << "bites take only what lies under them";
         EXPECT_EQ(alphaAt(g, spot), 0);
         g.frames(1);
         EXPECT_EQ(sfx(g, "LevelComplete.mp3"), 1);
