@@ -109,6 +109,8 @@ const std::vector<Motion>& motions() {
         {"Omlet_S2", "eggBowl", Trigger::Turns, 1,
          {jump(465, 618), turnTo(0.3, -45), wait(5.0), turnTo(0.3, 0), to(2.0, 2465, 618, true)}},
         {"Juice_S2", "bowl", Trigger::Turns, 1, {jump(635, 613), turnTo(0.2, -30), wait(0.7)}},
+        // The water jug, back from pouring beside the jug, goes away to the right.
+        {"Juice_S2", "waterJug", Trigger::Appears, 2, {jump(637, 581), to(1.0, 1637, 581)}},
         {"Juice_S3", "jug", Trigger::Turns, 1,
          {jump(319, 617), turnTo(0.3, -70), wait(2.1), turnTo(0.3, 0), to(1.0, 1319, 617)}},
         // What pours: the stream grows from the spout and shrinks again, what it fills rises under it.

@@ -276,3 +276,18 @@ TEST(IdlePrompt, StoveSwitchAsksAgain) {
 }
 
 }  // namespace
+
+// Once an item is chosen, the hand goes on to the next category still to dress, not back to the items.
+TEST(DecorationPrompt, AChoiceSendsTheHandToTheNextCategory) {
+    Game g(GameOptions{.start = "Omlet_S3"});
+    g.run(1.7);
+    g.tapNode("categoryButtons[1]");
+    g.run(4.2);
+    g.tapNode("itemButtons[1][6]");
+    g.run(0.5);
+    const eng::Node* hand = g.node("tapHand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->isVisible());
+    EXPECT_TRUE(g.node("categoryButtons[2]")->getWorldBoundingBox().containsPoint(fingertip(g)))
+        << "the fingertip is at " << fingertip(g).x << ", " << fingertip(g).y;
+}
