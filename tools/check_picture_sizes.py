@@ -116,12 +116,20 @@ def check(doc_text, pack, convert):
                 problems.append("line %d (%s): %s is not in the pack or cannot be read" % (no, obj, name))
                 continue
             checked += 1
-            w, h = box[0] * scale, box[1] * scale
-            for what, got, want in (("wide", w, want_w), ("high", h, want_h)):
-                if want is not None and abs(got - want) > max(MIN_SLACK, TOLERANCE * want):
-                    problems.append("line %d (%s): %s at %.3g draws it %.0f %s, not %.0f"
-                                    % (no, obj, name, scale, got, what, want))
+            for what, got, want in misfits(box, scale, want_w, want_h):
+                problems.append("line %d (%s): %s at %.3g draws it %.0f %s, not %.0f"
+                                % (no, obj, name, scale, got, what, want))
     return problems, checked
+
+
+def misfits(box, scale, want_w, want_h, factor=1):
+    """(what, drawn, wanted) for each side of a drawn box at `scale` that misses its wanted size (times
+    `factor`) by more than the slack; a side wanted as None is not checked."""
+    out = []
+    for what, got, want in (("wide", box[0] * scale, want_w), ("high", box[1] * scale, want_h)):
+        if want is not None and abs(got - want * factor) > max(MIN_SLACK, TOLERANCE * want * factor):
+            out.append((what, got, want * factor))
+    return out
 
 
 def piece_alone(svg_text, piece):
@@ -184,15 +192,10 @@ def check_close_up(doc_text, pack, convert, svg_dir, rsvg):
                 problems.append("line %d (%s): %s cannot be measured" % (no, obj, picture))
                 continue
             checked += 1
-            w, h = box[0] * scale, box[1] * scale
-            for what, got, want in (("wide", w, want_w), ("high", h, want_h)):
-                if want is None:
-                    continue
-                want *= factor
-                if abs(got - want) > max(MIN_SLACK, TOLERANCE * want):
-                    problems.append("line %d (%s): %s%s on the table is %.0f %s, not %.0f (%.3g times %.0f)"
-                                    % (no, obj, picture, " (%s)" % piece if piece else "", got, what, want, factor,
-                                       want / factor))
+            for what, got, want in misfits(box, scale, want_w, want_h, factor):
+                problems.append("line %d (%s): %s%s on the table is %.0f %s, not %.0f (%.3g times %.0f)"
+                                % (no, obj, picture, " (%s)" % piece if piece else "", got, what, want, factor,
+                                   want / factor))
     return problems, checked
 
 
