@@ -201,6 +201,11 @@ TEST(DecorationChoosing, PlateDishCompletesOnceWhateverTheOrderAndTheCardFollows
     for (int c : {3, 1}) {
         openPanel(g, c, 3.62);
         tapItem(g, c, 4);
+        // The sparkle bursts where the choice lands.
+        const eng::Vec2 sparkle = g.node("sparkle")->getPosition();
+        const eng::Vec2 item = g.node("decorSprites[" + std::to_string(c) + "]")->getPosition();
+        EXPECT_NEAR(sparkle.x, item.x, 0.5) << c;
+        EXPECT_NEAR(sparkle.y, item.y, 0.5) << c;
     }
     EXPECT_EQ(fixtureSnacks, 4);
     EXPECT_EQ(fixturePlate, 4);
