@@ -22,6 +22,18 @@ bool takes(Game& g, float x, float y) {
     return taken;
 }
 
+// A finger down at `at` takes the left slice: the plate is busy, and moved on, the left slice follows the
+// finger while the right one stays at `rightX`. The finger lifts and the slice goes home.
+void expectLeftSliceTaken(Game& g, eng::Vec2 at, float rightX) {
+    g.down(at.x, at.y);
+    EXPECT_EQ(g.node("breadPlate")->getOpacity(), 254);
+    g.move(at.x + 20, at.y - 20);
+    EXPECT_NEAR(g.centre("plateBreadLeft").x, at.x + 20, 1);
+    EXPECT_NEAR(g.centre("plateBreadRight").x, rightX, 1);
+    g.up(at.x + 20, at.y - 20);
+    g.run(0.6);
+}
+
 void checkStack(Game& g) {
     ASSERT_EQ(g.node("breadPlate")->getOpacity(), 255);
     const eng::Rect left = g.node("plateBreadLeft")->getWorldBoundingBox();
@@ -31,24 +43,12 @@ void checkStack(Game& g) {
     EXPECT_NEAR(left.size.width, 200, 1);
     EXPECT_NEAR(r.x - l.x, 58, 1);
     // On the right slice's uncovered edge: it is under the left one and not next, so the left one comes.
-    g.down(r.x + 45, r.y);
-    EXPECT_EQ(g.node("breadPlate")->getOpacity(), 254);
-    g.move(r.x + 55, r.y - 20);
-    EXPECT_NEAR(g.centre("plateBreadLeft").x, r.x + 55, 1);
-    EXPECT_NEAR(g.centre("plateBreadRight").x, r.x, 1);
-    g.up(r.x + 55, r.y - 20);
-    g.run(0.6);
+    expectLeftSliceTaken(g, {r.x + 45, r.y}, r.x);
     // Beside the slices' drawn part, inside their pictures' boxes: nothing.
     EXPECT_FALSE(takes(g, l.x - 75, l.y));
     EXPECT_TRUE(right.containsPoint({r.x + 45, r.y}) && left.containsPoint({l.x - 75, l.y}));
     // On the left slice where it covers the right one: the left slice.
-    g.down(l.x + 40, l.y);
-    EXPECT_EQ(g.node("breadPlate")->getOpacity(), 254);
-    g.move(l.x + 60, l.y - 20);
-    EXPECT_NEAR(g.centre("plateBreadLeft").x, l.x + 60, 1);
-    EXPECT_NEAR(g.centre("plateBreadRight").x, r.x, 1);
-    g.up(l.x + 60, l.y - 20);
-    g.run(0.6);
+    expectLeftSliceTaken(g, {l.x + 40, l.y}, r.x);
 }
 
 }  // namespace
