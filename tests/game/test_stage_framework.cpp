@@ -38,6 +38,7 @@ public:
     using StageScene::LevelComplete;
     using StageScene::MoveHandIndication;
     using StageScene::pressNext;
+    using StageScene::promptTap;
     using StageScene::ShowHint;
     using StageScene::ToolCompleteParticle;
     using StageScene::hintHand;
@@ -219,6 +220,31 @@ TEST(StageFramework, PraiseVoiceIsDrawnFromOneToSixAndEveryBurstStays) {
         expectNear(child->getPosition(), {285, 439});
     }
     EXPECT_EQ(bursts, calls);
+}
+
+// The next step's words let the praise for the last one have its second, and no more: asked for during the
+// praise, they come a second after it began; asked for later, at once.
+TEST(StageFramework, NextStepsWordsWaitOutTheFirstSecondOfThePraise) {
+    struct Case {
+        double askedAfter;  // seconds after the praise
+        double saidAfter;
+    };
+    for (const Case c : {Case{0.0, 1.0}, Case{0.2, 1.0}, Case{0.6, 1.0}, Case{1.2, 1.2}}) {
+        SCOPED_TRACE(c.askedAfter);
+        StageGame g;
+        auto& s = stage();
+        g.frames(1);
+        const double praisedAt = eng::Engine::get().getTime();
+        s.ToolCompleteParticle();
+        g.run(c.askedAfter);
+        s.promptTap("z_PickFruit.mp3", s.bowl.get());
+        g.run(2.0);
+        std::vector<double> said;
+        for (auto& e : g.events("sfx.play"))
+            if (e["file"] == "z_PickFruit.mp3") said.push_back(e["t"].get<double>() - praisedAt);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NEAR(said[0], c.saidAfter, 1.5 / 60);
+    }
 }
 
 TEST(StageFramework, LevelCompleteSoundsBurstsAndBringsTheNextButton) {
