@@ -47,6 +47,11 @@ void checkStack(Game& g) {
     // Beside the slices' drawn part, inside their pictures' boxes: nothing.
     EXPECT_FALSE(takes(g, l.x - 75, l.y));
     EXPECT_TRUE(right.containsPoint({r.x + 45, r.y}) && left.containsPoint({l.x - 75, l.y}));
+    // On the plate's rim below both slices: nothing either; the plate is not a slice.
+    const eng::Rect plate = g.node("breadPlate")->getWorldBoundingBox();
+    const eng::Vec2 rim{plate.midX(), plate.minY() + 5};
+    ASSERT_LT(rim.y, std::min(l.y, r.y) - 119 / 2.0f);
+    EXPECT_FALSE(takes(g, rim.x, rim.y));
     // On the left slice where it covers the right one: the left slice.
     expectLeftSliceTaken(g, {l.x + 40, l.y}, r.x);
 }

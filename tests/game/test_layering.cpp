@@ -9,6 +9,7 @@
 #include "DecorationHelpers.h"
 #include "Frame.h"
 #include "Harness.h"
+#include "stages/common/DishTable.h"
 
 using tavolette::test::drawFrame;
 using tavolette::test::Game;
@@ -31,6 +32,34 @@ TEST(Layering, EachSignStandsOverItsTurningRays) {
             EXPECT_GT(s.opaque, 5000);
             EXPECT_GE(s.fraction(), 0.99) << sign << ": " << s.shown << " of " << s.opaque << " pixels show";
         }
+    }
+}
+
+// A bite's crumbs burst over everything at the bite, the food and the plate they fall on: where the crumbs
+// drawn alone are nearly solid, the frame changes when they are hidden (most of it: a crumb over food of its own
+// colour barely changes it, and none of it when the crumbs are under the food).
+TEST(Layering, ABitesCrumbsShowOverTheFoodAndThePlate) {
+    for (const tavolette::DishTable* t : {&tavolette::pancakeTable(), &tavolette::omeletteTable(),
+                                          &tavolette::eggToastTable(), &tavolette::baconHamTable()}) {
+        SCOPED_TRACE(t->eatingScene);
+        Game g({.start = t->eatingScene});
+        g.run(1.1);
+        g.tap(t->eatFood.x, t->eatFood.y);
+        g.run(0.3);  // the crumbs are falling from the bite
+        eng::Node* crumbs = g.node("toolParticle");
+        ASSERT_NE(crumbs, nullptr);
+        const auto alone = drawFrame(crumbs), with = drawFrame();
+        crumbs->setVisible(false);
+        const auto without = drawFrame();
+        int solid = 0, shown = 0;
+        for (int i = 0; i < tavolette::test::Frame::kPixels; ++i) {
+            if (alone.at(i)[3] < 160) continue;
+            ++solid;
+            const uint8_t *a = with.at(i), *b = without.at(i);
+            shown += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+        }
+        EXPECT_GT(solid, 40);
+        EXPECT_GE(shown, solid * 0.6) << shown << " of " << solid << " crumb pixels show";
     }
 }
 
