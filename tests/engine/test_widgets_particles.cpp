@@ -125,6 +125,56 @@ TEST_F(ParticleEffectTest, FreeParticlesStayWhereEmittedRelativeOnesFollowTheNod
     }
 }
 
+// One particle's way over half a second, by its direction, its speed and the gravity: where the picture shows it.
+TEST_F(ParticleEffectTest, AParticleFliesItsWayAndFallsWithGravity) {
+    paintImage("dot.png", 4, 4, {255, 255, 255, 255});
+    struct Case {
+        const char* name;
+        std::string values;
+        Vec2 at;  // where it is after 0.5 s, from (32, 32); y up
+    };
+    // 30 steps of 1/60 s: a particle at rest under an acceleration a goes a * 465 / 3600 (20.7 for a = 160).
+    const Case cases[] = {
+        {"right", "<key>angle</key><real>0</real><key>speed</key><real>40</real>", {52, 32}},
+        {"up", "<key>angle</key><real>90</real><key>speed</key><real>40</real>", {32, 52}},
+        {"down with gravity", "<key>speed</key><real>0</real><key>gravityY</key><real>-160</real>", {32, 11.3f}},
+        {"sideways with gravity", "<key>speed</key><real>0</real><key>gravityX</key><real>160</real>", {52.7f, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("one.plist", plist("<key>texture</key><string>dot.png</string>"
+                                     "<key>maxParticles</key><integer>1</integer>"
+                                     "<key>rate</key><real>600</real>"
+                                     "<key>life</key><real>100</real>"
+                                     "<key>startSize</key><real>4</real><key>endSize</key><real>-1</real>"
+                                     "<key>startColor</key><array><real>1</real><real>1</real><real>1</real><real>1</real></array>"
+                                     "<key>endColor</key><array><real>1</real><real>1</real><real>1</real><real>1</real></array>" +
+                                     c.values));
+        auto e = ParticleEffect::create("one.plist");
+        e->setPosition(32, 32);
+        scene->addChild(e);
+        tick(31);  // emitted in the first frame, then moved in 30
+        ASSERT_EQ(e->particleCount(), 1);
+        auto target = RenderTarget::create(64, 64);
+        target->setPosition(32, 32);
+        scene->addChild(target);
+        target->beginWithClear({0, 0, 0, 0});
+        target->drawNode(e.get());
+        target->end();
+        float sx = 0, sy = 0, lit = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float a = target->pixelAt(x, y).a;
+                sx += a * (x + 0.5f), sy += a * (y + 0.5f), lit += a;
+            }
+        ASSERT_GT(lit, 0);
+        EXPECT_NEAR(sx / lit, c.at.x, 1.5);
+        EXPECT_NEAR(sy / lit, c.at.y, 1.5);
+        e->removeFromParent();
+        target->removeFromParent();
+    }
+}
+
 TEST_F(ParticleEffectTest, MissingOrBrokenDescriptionEmitsNothingAndIsReported) {
     struct Case {
         const char* file;
