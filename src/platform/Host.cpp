@@ -222,6 +222,16 @@ int runHost(Application& app, const HostConfig& config) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     if (!headless) handLargeBlocksBack();
+    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start. The first scene is
+    // made before the window opens, so that its pictures are decoded while SDL makes the window and its GL
+    // context (the longest wait of the start-up): the first frame then only uploads and draws them. Nothing in
+    // a scene's making needs the window (a render target makes its GPU copy when first drawn).
+    std::optional<Prefetch> prefetch;
+    if (!headless) {
+        prefetch.emplace();
+        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch->start(engine.assetsDir());
+        app.onLaunch();
+    }
     Window w;
     std::string error;
     if (!(headless ? openHeadless(w, error) : openWindow(w, app, config, error))) {
@@ -266,14 +276,7 @@ int runHost(Application& app, const HostConfig& config) {
         };
     }
 
-    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start, so that those the
-    // first scene asks for while it is made are decoded while the rest of it is.
-    std::optional<Prefetch> prefetch;
-    if (!headless) {
-        prefetch.emplace();
-        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch->start(engine.assetsDir());
-    }
-    app.onLaunch();
+    if (headless) app.onLaunch();
 
     FrameStats stats;
     if (headless) {
