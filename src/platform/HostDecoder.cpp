@@ -36,9 +36,9 @@ void Prefetch::start(const std::string& dir) {
     // A window decodes only what the scenes ask for: the pack is not even listed.
     if (dir.empty()) return;
 #endif
-    IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
 #ifdef __EMSCRIPTEN__
+    IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     // step() takes what the browser decodes, or decodes on the main thread.
     browserDecodes_ = browser::startDecoder();
     if (browserDecodes_) Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
@@ -46,6 +46,9 @@ void Prefetch::start(const std::string& dir) {
 #endif
     Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
     worker_ = std::thread([this] {
+        // Once, here, rather than lazily on two threads at once (the helpers start with the first frame, long
+        // after); here and not on the main thread, as this loads the picture library (ImageLibrary.cpp).
+        IMG_Init(IMG_INIT_PNG);
         decodeAll();
         SDL_TLSCleanup();  // what SDL keeps for this thread (its error message) goes with it
     });
