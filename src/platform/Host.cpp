@@ -233,15 +233,17 @@ int runHost(Application& app, const HostConfig& config) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     if (!headless) handLargeBlocksBack();
-    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start. The first scene is
-    // made before the window opens, so that its pictures are decoded while SDL makes the window and its GL
-    // context (the longest wait of the start-up): the first frame then only uploads and draws them. Nothing in
-    // a scene's making needs the window (a render target makes its GPU copy when first drawn).
+    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start, so that those the
+    // first scene asks for while it is made are decoded while the rest of it is; and the pictures the app says
+    // its first scene draws are asked for before the window opens, so that they are decoded while SDL makes the
+    // window and its GL context (the longest wait of the start-up): the first frame then only uploads them.
     std::optional<Prefetch> prefetch;
     if (!headless) {
         prefetch.emplace();
-        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch->start(engine.assetsDir());
-        app.onLaunch();
+        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) {
+            prefetch->start(engine.assetsDir());
+            for (const std::string& file : app.firstPictures()) prefetch->ask(file);
+        }
     }
     Window w;
     std::string error;
@@ -287,7 +289,7 @@ int runHost(Application& app, const HostConfig& config) {
         };
     }
 
-    if (headless) app.onLaunch();
+    app.onLaunch();
 
     FrameStats stats;
     if (headless) {

@@ -57,6 +57,9 @@ void Prefetch::start(const std::string& dir) {
 void Prefetch::want(const std::string& file) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+#ifndef __EMSCRIPTEN__
+        if (!asked_.insert(file).second) return;  // asked ahead (the first scene's), and not taken yet
+#endif
         wanted_.push_back(file);
     }
     wake_.notify_all();
@@ -84,6 +87,7 @@ void Prefetch::stop() {
     if (worker_.joinable()) worker_.join();
     for (auto& [file, surface] : ready_) SDL_FreeSurface(surface);
     ready_.clear();
+    asked_.clear();
 }
 
 bool Prefetch::step(Renderer& r) {
@@ -141,6 +145,7 @@ bool Prefetch::step(Renderer& r) {
         if (!ready_.empty()) {
             item = std::move(ready_.front());
             ready_.pop_front();
+            asked_.erase(item.first);
         } else if (!worker_.joinable()) {
             imagesDone_ = true;  // (with a worker, pictures a scene asks for keep coming until the end)
         }
@@ -319,6 +324,7 @@ void Prefetch::decodeAll() {
 
 void Prefetch::handOver(std::string name, SDL_Surface* rgba) {
     if (rgba) ready_.emplace_back(std::move(name), rgba);  // else left to the game's own load to report
+    else asked_.erase(name);
 }
 
 }  // namespace eng::host
