@@ -5,10 +5,16 @@
 #include "Engine.h"
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
+#include "menus/Loading.h"
 
 eng::Application::SurfaceAttributes AppDelegate::surfaceAttributes() const {
     // 8 bits per channel, 24 depth bits, 8 stencil bits, no multisampling.
     return {8, 8, 8, 8, 24, 8, 0};
+}
+
+std::vector<std::string> AppDelegate::firstPictures() const {
+    // The loading screen, the usual first scene, draws all of its pictures from its first frame on.
+    return firstScene_ == "Loading" ? Loading::pictures() : std::vector<std::string>{};
 }
 
 bool AppDelegate::onLaunch() {

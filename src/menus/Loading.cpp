@@ -22,6 +22,12 @@ ActionPtr rockForever() {
     return act::repeatForever(act::sequence({act::rotateBy(2.0f, -5), act::rotateBy(2.0f, 5), act::rotateBy(2.0f, 5),
                                              act::rotateBy(2.0f, -5)}));
 }
+constexpr const char* kBackground = "loading_bg.png";
+constexpr const char* kRays = "loading_rays.png";
+constexpr const char* kTitle = "loading_title.png";
+constexpr const char* kProgressBack = "loading_progress_back.png";
+constexpr const char* kProgressFront = "loading_progress_front.png";
+
 // The scene the bar leads to (by LEVELNO); null for a number that names none.
 const char* nextScene() {
     switch (LEVELNO) {
@@ -45,6 +51,8 @@ std::string filesOf(const char* scene) {
 }
 }  // namespace
 
+std::vector<std::string> Loading::pictures() { return {kBackground, kRays, kTitle, kProgressBack, kProgressFront}; }
+
 bool Loading::init() {
     // The screen ignores touches: they are claimed and dropped, so nothing can skip the bar.
     auto listener = TouchListenerOneByOne::create();
@@ -54,18 +62,18 @@ bool Loading::init() {
     addEventListener(listener);
 
     readScale();
-    background = addSprite("loading_bg.png", "background", visibleCentre(), 0);
+    background = addSprite(kBackground, "background", visibleCentre(), 0);
 
-    loadingRays = addSprite("loading_rays.png", "loadingRays", design(392, 665), 0);
+    loadingRays = addSprite(kRays, "loadingRays", design(392, 665), 0);
     loadingRays->runAction(act::repeatForever(act::rotateBy(5.0f, 360)));
     if (ISIPHONE5) loadingRays->setScaleY(0.8f * scaleY);
 
-    loadingTitle = addSprite("loading_title.png", "loadingTitle", design(392, 665), 0);
+    loadingTitle = addSprite(kTitle, "loadingTitle", design(392, 665), 0);
     loadingTitle->runAction(rockForever());
 
-    progressBack = addSprite("loading_progress_back.png", "progressBack", design(397, 273), 0);
+    progressBack = addSprite(kProgressBack, "progressBack", design(397, 273), 0);
 
-    progressBar = named(ProgressIndicator::create(Sprite::create("loading_progress_front.png")), "progressBar");
+    progressBar = named(ProgressIndicator::create(Sprite::create(kProgressFront)), "progressBar");
     progressBar->setType(ProgressIndicator::Type::Bar);
     progressBar->setAnchorPoint({0, 0.5f});
     progressBar->setBarChangeRate({1, 0});

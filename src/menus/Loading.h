@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Node.h"
 #include "ProgressIndicator.h"
@@ -13,6 +15,8 @@ public:
     static std::shared_ptr<Loading> create();
     bool init();
     std::string sceneName() const override { return "Loading"; }
+    // Every picture the screen draws (all of them from its first frame on), in the order it makes them.
+    static std::vector<std::string> pictures();
 
     void UpdateProgress(float dt);
     void ChangeSceneLoading();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -94,6 +95,8 @@ struct Audio::Impl {
     std::map<std::string, Mix_Chunk*> chunks;  // null: the file is missing or unreadable
     std::set<std::string> reported;            // files already traced as missing
     std::map<std::string, bool> exists;        // silent mode: whether a file is there
+    std::deque<std::string> ahead;             // asked to be decoded ahead, not yet
+    std::set<std::string> keptAhead;           // asked for since the last release: kept through it
     Mix_Music* music = nullptr;
     std::string musicFile;
     // Music asked for while the device was not open yet: it starts when the device opens.
@@ -368,13 +371,31 @@ bool Audio::preloadEffect(const std::string& file) {
     return c != nullptr;
 }
 
+void Audio::decodeAhead(const std::string& file) {
+    if (impl_->keptAhead.insert(file).second) impl_->ahead.push_back(file);
+}
+
+bool Audio::decodeAheadStep() {
+    if (!open_) return false;
+    while (!impl_->ahead.empty()) {
+        const std::string file = std::move(impl_->ahead.front());
+        impl_->ahead.pop_front();
+        if (impl_->chunks.count(file)) continue;  // played (or found missing) already
+        preloadEffect(file);
+        return true;
+    }
+    return false;
+}
+
 void Audio::releaseUnusedEffects() {
     if (!open_) return;
     std::set<Mix_Chunk*> playing;
     for (int ch = 0; ch < kChannels; ++ch)
         if (Mix_Playing(ch)) playing.insert(Mix_GetChunk(ch));  // paused channels count as playing
+    std::set<std::string> kept;
+    kept.swap(impl_->keptAhead);  // the next scene's asks start afresh
     for (auto it = impl_->chunks.begin(); it != impl_->chunks.end();) {
-        if (it->second && !playing.count(it->second)) {
+        if (it->second && !playing.count(it->second) && !kept.count(it->first)) {
             Mix_FreeChunk(it->second);
             it = impl_->chunks.erase(it);
         } else {

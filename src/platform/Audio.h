@@ -63,6 +63,13 @@ public:
     // Decodes an effect ahead of its first play (the browser's host does this in idle time); quiet about
     // failures, which the first real play reports. False when there is nothing (more) to do for this file.
     bool preloadEffect(const std::string& file);
+    // Asks for an effect to be decoded ahead of its first play, in the frames' spare time (the window's host
+    // calls decodeAheadStep), so that the frame that first plays it does not decode it. What was asked for
+    // since the last releaseUnusedEffects is kept through it: a scene asks as it is made, before the scene it
+    // replaces is let go. Nothing is decoded while the device is closed (headless, nothing ever is).
+    void decodeAhead(const std::string& file);
+    // Decodes one of the effects asked for ahead; false when there was none left to decode.
+    bool decodeAheadStep();
     // Frees the decoded effects no channel is playing (the window's host calls this after a scene change, so
     // only the current scene's sounds stay decoded); they are decoded again when played again. Files known to
     // be missing stay remembered.

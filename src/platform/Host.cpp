@@ -22,6 +22,7 @@
 
 #include "Audio.h"
 #include "Engine.h"
+#include "FrameMarks.h"
 #include "FrameSteps.h"
 #include "HostParts.h"
 #include "Renderer.h"
@@ -44,15 +45,22 @@ double wallClock() {
 
 // Frame times, printed at exit when TAVOLETTE_FRAME_STATS is set (to 2: every slow frame too). A frame is its
 // update, its draw and its present (which on a GPU is where the drawing is really done), without the decoding
-// ahead done in its spare time; headless frames are updates only.
+// ahead done in its spare time; headless frames are updates only. The frames a scene marked (markFrame: an
+// eating stage's bites) are counted on their own too, by scene and mark.
 struct FrameStats {
     struct Part {
         long frames = 0;
         double total = 0, worst = 0;
+        void add(double frame) {
+            ++frames;
+            total += frame;
+            worst = std::max(worst, frame);
+        }
     };
     // By the running scene (the incoming one while a fade plays, so a scene change counts to the scene it
     // brings), from the second frame on.
     std::map<std::string, Part> scenes;
+    std::map<std::pair<std::string, std::string>, Part> marked;  // by scene and mark
     long frames = 0;
     double total = 0, worst = 0, presentTotal = 0, worstPresent = 0;
     double worstBusy = 0;  // with decoding ahead
@@ -60,15 +68,15 @@ struct FrameStats {
     bool enabled = std::getenv("TAVOLETTE_FRAME_STATS") != nullptr;  // printed at exit
     bool verbose = enabled && std::string(std::getenv("TAVOLETTE_FRAME_STATS")) == "2";
     void add(double frame, double update, double present = 0) {
+        const char* mark = takeFrameMark();
         if (verbose && frame > 0.008)
-            std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms, present %.2f ms)\n", frames,
-                         Engine::get().getTime(), frame * 1000.0, update * 1000.0, present * 1000.0);
+            std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms, present %.2f ms)%s%s\n", frames,
+                         Engine::get().getTime(), frame * 1000.0, update * 1000.0, present * 1000.0,
+                         mark ? ", marked " : "", mark ? mark : "");
         // The first frame is the start-up (measured on its own as the time to the first frame shown).
         if (const Scene* s = enabled && frames > 0 ? Engine::get().getRunningScene() : nullptr) {
-            Part& part = scenes[s->sceneName()];
-            ++part.frames;
-            part.total += frame;
-            part.worst = std::max(part.worst, frame);
+            scenes[s->sceneName()].add(frame);
+            if (mark) marked[{s->sceneName(), mark}].add(frame);
         }
         ++frames;
         total += frame;
@@ -95,6 +103,9 @@ struct FrameStats {
         for (const auto& [name, part] : scenes)
             std::fprintf(stderr, "scene %s: frames %ld, mean %.3f ms, worst %.3f ms, total %.3f ms\n", name.c_str(),
                          part.frames, part.total / part.frames * 1000.0, part.worst * 1000.0, part.total * 1000.0);
+        for (const auto& [key, part] : marked)
+            std::fprintf(stderr, "scene %s, %s frames: %ld, mean %.3f ms, worst %.3f ms\n", key.first.c_str(),
+                         key.second.c_str(), part.frames, part.total / part.frames * 1000.0, part.worst * 1000.0);
     }
 };
 
@@ -222,6 +233,18 @@ int runHost(Application& app, const HostConfig& config) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     if (!headless) handLargeBlocksBack();
+    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start, so that those the
+    // first scene asks for while it is made are decoded while the rest of it is; and the pictures the app says
+    // its first scene draws are asked for before the window opens, so that they are decoded while SDL makes the
+    // window and its GL context (the longest wait of the start-up): the first frame then only uploads them.
+    std::optional<Prefetch> prefetch;
+    if (!headless) {
+        prefetch.emplace();
+        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) {
+            prefetch->start(engine.assetsDir());
+            for (const std::string& file : app.firstPictures()) prefetch->ask(file);
+        }
+    }
     Window w;
     std::string error;
     if (!(headless ? openHeadless(w, error) : openWindow(w, app, config, error))) {
@@ -266,13 +289,6 @@ int runHost(Application& app, const HostConfig& config) {
         };
     }
 
-    // Windowed, the pictures a scene asks for are decoded on a worker thread from the start, so that those the
-    // first scene asks for while it is made are decoded while the rest of it is.
-    std::optional<Prefetch> prefetch;
-    if (!headless) {
-        prefetch.emplace();
-        if (!std::getenv("TAVOLETTE_NO_PREFETCH")) prefetch->start(engine.assetsDir());
-    }
     app.onLaunch();
 
     FrameStats stats;
@@ -347,6 +363,8 @@ int runHost(Application& app, const HostConfig& config) {
                 while (!prefetch->done() && seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25 &&
                        prefetch->step(renderer)) {
                 }
+                // Then one of the sounds asked for ahead, if the frame still has the time.
+                if (seconds(SDL_GetPerformanceCounter() - t0) < interval * 0.25) engine.audio().decodeAheadStep();
                 const Uint64 t3 = SDL_GetPerformanceCounter();
                 SDL_RenderPresent(w.sdl);
                 const Uint64 t4 = SDL_GetPerformanceCounter();

@@ -16,6 +16,9 @@ public:
     struct SurfaceAttributes { int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0; };
     virtual SurfaceAttributes surfaceAttributes() const { return {}; }
     virtual bool onLaunch() = 0;      // once, after the window exists
+    // The pictures the first scene draws (asset names): a window decodes them while it opens, so that its first
+    // frame does not wait for them; they are asked for again as the scene is made.
+    virtual std::vector<std::string> firstPictures() const { return {}; }
     virtual void onBackground() = 0;  // window minimised, SDL background event, script "background"
     virtual void onForeground() = 0;  // restored, SDL foreground event, script "foreground"
 };

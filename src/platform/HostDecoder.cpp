@@ -36,9 +36,9 @@ void Prefetch::start(const std::string& dir) {
     // A window decodes only what the scenes ask for: the pack is not even listed.
     if (dir.empty()) return;
 #endif
-    IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     dir_ = dir;
 #ifdef __EMSCRIPTEN__
+    IMG_Init(IMG_INIT_PNG);  // once, here, rather than lazily on two threads at once
     // step() takes what the browser decodes, or decodes on the main thread.
     browserDecodes_ = browser::startDecoder();
     if (browserDecodes_) Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
@@ -46,6 +46,9 @@ void Prefetch::start(const std::string& dir) {
 #endif
     Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
     worker_ = std::thread([this] {
+        // Once, here, rather than lazily on two threads at once (the helpers start with the first frame, long
+        // after); here and not on the main thread, as this loads the picture library (ImageLibrary.cpp).
+        IMG_Init(IMG_INIT_PNG);
         decodeAll();
         SDL_TLSCleanup();  // what SDL keeps for this thread (its error message) goes with it
     });
@@ -54,6 +57,9 @@ void Prefetch::start(const std::string& dir) {
 void Prefetch::want(const std::string& file) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+#ifndef __EMSCRIPTEN__
+        if (!asked_.insert(file).second) return;  // asked ahead (the first scene's), and not taken yet
+#endif
         wanted_.push_back(file);
     }
     wake_.notify_all();
@@ -81,6 +87,7 @@ void Prefetch::stop() {
     if (worker_.joinable()) worker_.join();
     for (auto& [file, surface] : ready_) SDL_FreeSurface(surface);
     ready_.clear();
+    asked_.clear();
 }
 
 bool Prefetch::step(Renderer& r) {
@@ -138,6 +145,7 @@ bool Prefetch::step(Renderer& r) {
         if (!ready_.empty()) {
             item = std::move(ready_.front());
             ready_.pop_front();
+            asked_.erase(item.first);
         } else if (!worker_.joinable()) {
             imagesDone_ = true;  // (with a worker, pictures a scene asks for keep coming until the end)
         }
@@ -316,6 +324,7 @@ void Prefetch::decodeAll() {
 
 void Prefetch::handOver(std::string name, SDL_Surface* rgba) {
     if (rgba) ready_.emplace_back(std::move(name), rgba);  // else left to the game's own load to report
+    else asked_.erase(name);
 }
 
 }  // namespace eng::host

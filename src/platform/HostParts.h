@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -100,6 +101,8 @@ public:
     bool done() const { return imagesDone_ && nextSound_ >= sounds_.size(); }
     // Does one piece of work; returns false when there was none to do right now.
     bool step(Renderer& r);
+    // Asks for a picture before the game does (the first scene's, while the window opens): decoded as if asked.
+    void ask(const std::string& file) { want(file); }
     // Decodes the pictures the game has asked for and not had yet at once, on a few threads, and hands them to
     // the texture cache. The window calls this before its first frame, which would otherwise decode the first
     // scene's pictures one after another on the main thread.
@@ -119,6 +122,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::pair<std::string, SDL_Surface*>> ready_;
+    std::set<std::string> asked_;  // in wanted_, being decoded or in ready_: a second ask is the same picture
     int decodingAsked_ = 0;  // pictures taken from wanted_ and not in ready_ yet
     bool stopping_ = false;
     void decodeAskedWhileAny();  // takeAskedNow's threads: takes from wanted_ until it is empty

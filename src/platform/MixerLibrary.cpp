@@ -7,44 +7,16 @@
 #ifndef __EMSCRIPTEN__  // the browser build links SDL_mixer statically
 
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
-#include <string>
+#include "LazyLibrary.h"
 
 namespace {
-
+struct Mixer;
 constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
-
-// Loaded on the first call (on whichever thread), once; null when it cannot be, with SDL's error saying why.
-void* library() {
-    static std::string why;
-    static void* const handle = [] {
-        void* h = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* text = dlerror();
-            why = std::string("cannot load the sound library ") + kLibrary + ": " + (text ? text : "not found");
-        }
-        return h;
-    }();
-    if (!handle) SDL_SetError("%s", why.c_str());
-    return handle;
-}
-
-template <typename F>
-F find(const char* name) {
-    void* h = library();
-    return h ? reinterpret_cast<F>(dlsym(h, name)) : nullptr;
-}
-
 }  // namespace
 
-// Each looks its function up once; `otherwise` is what it gives without the library.
-#define TAVOLETTE_FORWARD(result, name, params, args, otherwise)       \
-    result SDLCALL name params {                                      \
-        static const auto f = find<decltype(&name)>(#name);           \
-        if (!f) return otherwise;                                     \
-        return f args;                                                \
-    }
+#define TAVOLETTE_FORWARD(result, name, params, args, otherwise) \
+    TAVOLETTE_LAZY_FORWARD(Mixer, kLibrary, result, name, params, args, otherwise)
 
 TAVOLETTE_FORWARD(int, Mix_Init, (int flags), (flags), 0)
 TAVOLETTE_FORWARD(void, Mix_Quit, (void), (), void())

@@ -220,6 +220,33 @@ TEST_F(AudioTest, LettingGoOfUnusedSoundsKeepsThosePlaying) {
     EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("tap.wav")));
 }
 
+// A scene asks, as it is made, for the sounds it will play to be decoded ahead: nothing is decoded while the
+// device is closed, one sound a step once it is open, each once, and what was asked for is kept through the
+// next letting go (the scene before it going) but not through the one after. A sound decoded ahead plays
+// without its file; one let go is read again, and found missing.
+TEST_F(AudioTest, SoundsAskedForAheadAreDecodedOnceAndKeptThroughTheNextLettingGo) {
+    Audio& audio = Engine::get().audio();
+    std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "pop.wav");
+    audio.decodeAhead("pop.wav");
+    audio.decodeAhead("pop.wav");
+    EXPECT_FALSE(audio.decodeAheadStep());  // closed
+    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
+    struct Close {
+        Audio& a;
+        ~Close() { a.close(); }
+    } close{audio};
+    EXPECT_TRUE(audio.decodeAheadStep());
+    EXPECT_FALSE(audio.decodeAheadStep());  // asked twice, decoded once
+    std::filesystem::remove(dir_ / "pop.wav");
+    audio.releaseUnusedEffects();
+    EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("pop.wav")));
+    EXPECT_TRUE(events("asset.missing").empty());
+    audio.stopAllEffects();
+    audio.releaseUnusedEffects();
+    audio.playEffect("pop.wav");
+    EXPECT_EQ(events("asset.missing").size(), 1u);
+}
+
 namespace {
 
 void tick(int n) {

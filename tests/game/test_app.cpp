@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "Engine.h"
@@ -13,6 +14,7 @@
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
+#include "menus/Loading.h"
 
 using tavolette::test::Game;
 using tavolette::test::GameOptions;
@@ -54,6 +56,24 @@ TEST(StartUp, CallsThePlugInMusicAndVolumesInOrderThenRunsLoading) {
     EXPECT_DOUBLE_EQ(ev[9]["t"].get<double>(), 0.0);
     EXPECT_EQ(ISIPHONE5, 1);
     EXPECT_EQ(g.scene(), "Loading");
+}
+
+// A window decodes the first scene's pictures while it opens, as the app names them: for the loading screen,
+// exactly the pictures its first frame draws; for another first scene (--start), none ahead.
+TEST(StartUp, TheFirstPicturesAreThoseTheLoadingScreenDraws) {
+    Game g;
+    ASSERT_EQ(g.scene(), "Loading");
+    std::set<std::string> drawn;
+    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+        if (auto* s = dynamic_cast<eng::Sprite*>(n)) drawn.insert(s->getTextureName());
+        if (auto* p = dynamic_cast<eng::ProgressIndicator*>(n)) drawn.insert(p->getSprite()->getTextureName());
+        for (const eng::NodePtr& c : n->getChildren()) walk(c.get());
+    };
+    walk(eng::Engine::get().getRunningScene());
+    const std::vector<std::string> ahead = AppDelegate().firstPictures();
+    EXPECT_EQ(std::set<std::string>(ahead.begin(), ahead.end()), drawn);
+    EXPECT_EQ(ahead.size(), drawn.size());  // each once
+    EXPECT_TRUE(AppDelegate("Pancake_S4").firstPictures().empty());
 }
 
 TEST(StartUp, GlobalsStartAtTheirLaunchValues) {

@@ -1,6 +1,6 @@
 // Frame budget: a frame's update and draw on the software renderer stay inside 1/60 s on every screen's
-// busiest stretch, including the frames in which one scene replaces another; and the whole juice dish played
-// headless by the binary takes moments.
+// busiest stretch, including the frames in which one scene replaces another; the whole juice dish played
+// headless by the binary takes moments; and the window's frame times count the bites' frames on their own.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,6 +9,9 @@
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <functional>
 #include <string>
 
@@ -240,6 +243,43 @@ TEST(WholeDish, PlaysHeadlessInMoments) {
     const double seconds = ms(Clock::now() - t0) / 1000;
     RecordProperty("seconds", std::to_string(seconds));
     EXPECT_LT(seconds, 5.0 * kSlowdown);  // about two and a half minutes of game time
+}
+
+// Asked for (TAVOLETTE_FRAME_STATS), the window's frame times give the frames an eating stage bit on, and those
+// the juice was sipped on, one line of their own for the scene: as many as the child's bites, and the frames
+// of holding the glass. The benchmark reads these lines (tools/bench/run).
+TEST(WholeDish, WindowCountsTheBiteFramesOnTheirOwn) {
+    struct Case {
+        const char* stage;
+        const char* script;
+        const char* mark;
+        int least, most;
+    } cases[] = {
+        {"Pancake_S4", "wait 1.5\ntap 384 470\nwait 0.3\ntap 384 470\nwait 0.3\ntap 384 470\nwait 0.5\nquit\n",
+         "bite", 3, 3},
+        {"Juice_S4", "wait 0.5\ndown 384 367\nwait 1.5\nup 384 367\nwait 0.3\nquit\n", "sip", 10, 20},
+    };
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "bite_frames";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const std::filesystem::path script = dir / (std::string(c.stage) + ".script"), err = dir / "stderr.txt";
+        std::ofstream(script) << c.script;
+        // The window tests' window: SDL's dummy video driver and its software renderer.
+        const std::string cmd = std::string("SDL_VIDEODRIVER=dummy TAVOLETTE_FRAME_STATS=1 ") + TAVOLETTE_BINARY + " --seed 7 --assets " +
+                                TAVOLETTE_ASSETS_DIR + " --start " + c.stage + " --script " + script.string() +
+                                " > /dev/null 2> " + err.string();
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::stringstream text;
+        text << std::ifstream(err).rdbuf();
+        std::smatch m;
+        const std::string all = text.str();
+        const std::regex line("scene " + std::string(c.stage) + ", " + c.mark +
+                              " frames: (\\d+), mean [\\d.]+ ms, worst [\\d.]+ ms");
+        ASSERT_TRUE(std::regex_search(all, m, line)) << all;
+        EXPECT_GE(std::stoi(m[1]), c.least) << all;
+        EXPECT_LE(std::stoi(m[1]), c.most) << all;
+    }
 }
 
 }  // namespace

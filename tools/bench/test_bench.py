@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The benchmark's judgement of its own rows: a busy machine gives a warning instead of a ratio, a wide spread
-is marked, memory is not judged by the load, and the table's opening sentence says which."""
+is marked, memory is not judged by the load, and the table's opening sentence says which; and what it reads:
+the game's marked (bite) frames and the eating stages' parts of the dish scripts."""
 
 import importlib.machinery
 import importlib.util
@@ -31,6 +32,11 @@ class Trust(unittest.TestCase):
             ([(29.0, 15)], [14.0], [1.30, 1.31], False, "2.10", "ok"),  # memory: the load does not change it
             (calm, [0.1], [1.0, 2.0, 1.5], True, "2.10", "unsteady (runs spread 67%)"),
             (calm, [0.1], [1.0, 1.2, 1.1], True, "2.10", "ok"),
+            # With ten runs or more, the lowest and highest tenth do not decide: one stalled run of twenty is
+            # not unsteady, a wide spread still is.
+            (calm, [0.1], [1.0] * 19 + [3.0], True, "2.10", "ok"),
+            (calm, [0.1], [1.0 + 0.05 * i for i in range(20)], True, "2.10", "unsteady (runs spread 51%)"),
+            (calm, [0.1], [1.0] * 8 + [3.0], True, "2.10", "unsteady (runs spread 200%)"),  # nine: all count
             # Without the CPU time, the load average judges, allowing two for the benchmark itself.
             ([(5.7, 15)], [], [2.0, 2.1], True, "2.10", "ok"),
             ([(5.8, 15)], [], [2.0, 2.1], True, "-", "busy (load up to 5.8 on 15 cores)"),
@@ -61,6 +67,28 @@ class Trust(unittest.TestCase):
         self.assertTrue(text.startswith("**Warning: the machine was busy**"), text)
         self.assertIn("in 1 of 3 rows", text)
         self.assertIn("1 rows are unsteady", text)
+
+    def test_marked_frames_are_read(self):
+        # The game's stats lines (src/platform/Host.cpp): the marked frames are read as such, and never taken for
+        # a scene's own line.
+        err = ("scene Pancake_S4: frames 408, mean 4.642 ms, worst 11.250 ms, total 1894.000 ms\n"
+               "scene Pancake_S4, bite frames: 10, mean 5.959 ms, worst 7.284 ms\n"
+               "scene Juice_S4, sip frames: 84, mean 4.100 ms, worst 6.000 ms\n")
+        self.assertEqual([m.group(1) for m in bench.SCENE_STATS.finditer(err)], ["Pancake_S4"])
+        self.assertEqual([m.groups() for m in bench.MARKED_STATS.finditer(err)],
+                         [("Pancake_S4", "bite", "10", "5.959", "7.284"), ("Juice_S4", "sip", "84", "4.100", "6.000")])
+
+    def test_eating_parts(self):
+        # Each eating stage is played alone by its dish script's eating part: its bites (the juice: holding the
+        # glass), not the Next that leaves it, then quit.
+        for stage, dish in bench.EATING:
+            with self.subTest(stage=stage):
+                lines = bench.eating_part(dish).splitlines()
+                self.assertRegex(lines[0], bench.EATING_PART)
+                self.assertEqual(lines[-1], "quit")
+                self.assertNotIn("tapnode nextButton", lines)
+                touches = [l for l in lines if l.split()[:1] in (["tap"], ["down"])]
+                self.assertEqual(len(touches), 1 if stage == "Juice_S4" else 10)
 
     def test_other_work_is_measured(self):
         # A run of a program that only sleeps leaves the machine's other work to be measured: never negative.

@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "Engine.h"
+#include "FrameMarks.h"
 #include "ParticleEffect.h"
 #include "app/Globals.h"
 
@@ -65,6 +66,9 @@ bool EatingStage::init() {
     eatTarget->setPosition(visible.width / 2, visible.height / 2);
     addChild(eatTarget, 0);
     FillTarget();
+    // What a bite plays is decoded ahead, so that a bite's frame does not decode it.
+    for (const char* sound : {"eating.mp3", "delicious.mp3", "yummy.mp3", "LevelComplete.mp3"})
+        Engine::get().audio().decodeAhead(sound);
     return true;
 }
 
@@ -100,6 +104,7 @@ bool EatingStage::onTouchBegan(Touch* touch, Event*) {
 }
 
 void EatingStage::Bite(Vec2 location) {
+    eng::markFrame("bite");  // the frame times count the bites' frames on their own
     eatMask->setPosition(location);
     eatTarget->begin();
     eatTarget->drawNode(eatMask.get());

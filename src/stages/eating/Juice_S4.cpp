@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "Audio.h"
 #include "Engine.h"
+#include "FrameMarks.h"
 #include "ParticleEffect.h"
 #include "app/Globals.h"
 #include "app/SceneRegistry.h"
@@ -83,6 +84,7 @@ bool Juice_S4::onTouchBegan(Touch* touch, Event*) {
 void Juice_S4::UpdateProgress(float) {
     if (juiceLevel->getPercentage() > 1) {
         juiceLevel->setPercentage(juiceLevel->getPercentage() - 1);
+        eng::markFrame("sip");  // the frame times count the sips' frames on their own
         unschedule(kSoundOut);  // drinking on: the sound carries over the pause
         if (!isDrinkSoundOn) {
             drinkSoundId = playEffect("Drink 2.mp3", true);
