@@ -130,7 +130,10 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     }
     SDL_Surface* pixels = tex->pixels();  // decoded here the first time the picture is drawn
     if (!pixels) return nullptr;
+    tex->copyX = tex->copyY = 0;
+    tex->copyW = tex->copyH = -1;
     SDL_Texture* t = tex->changesInPlace ? inOwnLayout(pixels) : nullptr;
+    if (!t && releasesPixels_ && !tex->keepPixels && !tex->path.empty()) t = visibleBoxOnly(tex, pixels);
     if (!t) t = SDL_CreateTextureFromSurface(sdl_, pixels);
     if (!t) return nullptr;
     // SDL's software renderer filters pictures pixel by pixel on the CPU, several times slower than sampling
@@ -145,6 +148,40 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
         isOpaque(tex);  // learned while the pixels are there
         tex->releasePixels();
     }
+    return t;
+}
+
+void Renderer::dropCopy(Texture* tex) {
+    if (!tex) return;
+    if (tex->texture) {
+        auto it = owners().find(tex->texture);
+        // Only copies of ours: a texture made elsewhere (a render target's) is its maker's to destroy.
+        if (it != owners().end()) {
+            if (isAlive(it->second)) SDL_DestroyTexture(tex->texture);
+            owners().erase(it);
+            tex->texture = nullptr;
+        }
+    }
+    tex->releasePixels();
+}
+
+SDL_Texture* Renderer::visibleBoxOnly(Texture* tex, SDL_Surface* pixels) {
+    learnPixels(tex);
+    const int x = tex->contentX, y = tex->contentY, w = tex->contentW, h = tex->contentH;
+    // Only where the box is known, leaves something out and lies within pixels of the picture's own size.
+    if (w <= 0 || h <= 0 || pixels->w != tex->width || pixels->h != tex->height ||
+        pixels->format->format != SDL_PIXELFORMAT_RGBA32 || x < 0 || y < 0 || x + w > pixels->w ||
+        y + h > pixels->h || size_t(w) * size_t(h) * 10 > size_t(pixels->w) * size_t(pixels->h) * 9)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    const uint8_t* from = static_cast<const uint8_t*>(pixels->pixels) + size_t(y) * size_t(pixels->pitch) + size_t(x) * 4;
+    if (SDL_UpdateTexture(t, nullptr, from, pixels->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    tex->copyX = x, tex->copyY = y, tex->copyW = w, tex->copyH = h;
     return t;
 }
 
@@ -199,6 +236,12 @@ void Renderer::learnPixels(Texture* tex) {
 }
 
 namespace {
+
+// A point of the picture in texture coordinates (0..1 over the whole picture) in those of its GPU copy.
+Vec2 toCopy(const Texture& tex, Vec2 uv) {
+    return {(uv.x * float(tex.width) - float(tex.copyX)) / float(tex.copyW),
+            (uv.y * float(tex.height) - float(tex.copyY)) / float(tex.copyH)};
+}
 
 // Narrows a draw of the texture's part uv0..uv1 on `local` to the texture's visible content: the pixels left
 // out are transparent, so they would change nothing, but the GPU (on a software GL, the CPU) would still
@@ -282,7 +325,17 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
         return;
     }
     if (flipX) std::swap(uv0.x, uv1.x);
-    if (t && copyOrthogonal(t, world, part, uv0, uv1, color)) return;
+    // A copy of the visible box only: the picture's texture coordinates become the copy's. What reaches past
+    // the box is transparent there; SDL's copy cannot reach past a texture, so that is drawn as triangles,
+    // whose coordinates stop at the copy's transparent edge.
+    bool withinCopy = true;
+    if (tex && tex->copyW > 0) {
+        uv0 = toCopy(*tex, uv0);
+        uv1 = toCopy(*tex, uv1);
+        constexpr float kSlack = 1e-4f;
+        for (float c : {uv0.x, uv0.y, uv1.x, uv1.y}) withinCopy = withinCopy && c >= -kSlack && c <= 1 + kSlack;
+    }
+    if (t && withinCopy && copyOrthogonal(t, world, part, uv0, uv1, color)) return;
     // Corners counter-clockwise from the bottom left; texture v runs down from the image's top.
     const Vec2 corners[4] = {{part.minX(), part.minY()}, {part.maxX(), part.minY()},
                              {part.maxX(), part.maxY()}, {part.minX(), part.maxY()}};
@@ -386,9 +439,11 @@ void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, Ble
     v.clear();
     const size_t n = verts.size() - verts.size() % 3;
     v.reserve(n);
+    const bool boxOnly = tex && tex->copyW > 0;
     for (size_t i = 0; i < n; ++i) {
         const Vec2 p = designToPixel(verts[i].pos);
-        v.push_back({{p.x, p.y}, sdlColor(verts[i].color), {verts[i].uv.x, verts[i].uv.y}});
+        const Vec2 uv = boxOnly ? toCopy(*tex, verts[i].uv) : verts[i].uv;
+        v.push_back({{p.x, p.y}, sdlColor(verts[i].color), {uv.x, uv.y}});
     }
     SDL_RenderGeometry(sdl_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
