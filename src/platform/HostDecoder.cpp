@@ -270,6 +270,7 @@ void Prefetch::decodeAskedWhileAny() {
 
 void Prefetch::takeAskedNow(Renderer& r) {
     if (!worker_.joinable()) return;
+    holdBack(false, {});  // no scene change to wait for: the worker helps with all of them
     // The worker takes its share too; each helper thread that cannot be started is one fewer.
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
     std::vector<std::thread> threads;
