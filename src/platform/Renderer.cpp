@@ -133,7 +133,8 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     tex->copyX = tex->copyY = 0;
     tex->copyW = tex->copyH = -1;
     SDL_Texture* t = tex->changesInPlace ? inOwnLayout(pixels) : nullptr;
-    if (!t && releasesPixels_ && !tex->keepPixels && !tex->path.empty()) t = visibleBoxOnly(tex, pixels);
+    if (!t && releasesPixels_ && !tex->keepPixels && !tex->drawnWhole && !tex->path.empty())
+        t = visibleBoxOnly(tex, pixels);
     if (!t) t = SDL_CreateTextureFromSurface(sdl_, pixels);
     if (!t) return nullptr;
     // SDL's software renderer filters pictures pixel by pixel on the CPU, several times slower than sampling
@@ -149,6 +150,12 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
         tex->releasePixels();
     }
     return t;
+}
+
+SDL_Texture* Renderer::wholeCopy(Texture* tex) {
+    tex->drawnWhole = true;
+    dropCopy(tex);
+    return gpuCopy(tex);
 }
 
 void Renderer::dropCopy(Texture* tex) {
@@ -325,17 +332,22 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
         return;
     }
     if (flipX) std::swap(uv0.x, uv1.x);
-    // A copy of the visible box only: the picture's texture coordinates become the copy's. What reaches past
-    // the box is transparent there; SDL's copy cannot reach past a texture, so that is drawn as triangles,
-    // whose coordinates stop at the copy's transparent edge.
-    bool withinCopy = true;
+    // A copy of the visible box only: the picture's texture coordinates become the copy's.
     if (tex && tex->copyW > 0) {
-        uv0 = toCopy(*tex, uv0);
-        uv1 = toCopy(*tex, uv1);
+        const Vec2 a = toCopy(*tex, uv0), b = toCopy(*tex, uv1);
         constexpr float kSlack = 1e-4f;
-        for (float c : {uv0.x, uv0.y, uv1.x, uv1.y}) withinCopy = withinCopy && c >= -kSlack && c <= 1 + kSlack;
+        bool within = true;
+        for (float c : {a.x, a.y, b.x, b.y}) within = within && c >= -kSlack && c <= 1 + kSlack;
+        if (within) {
+            uv0 = a;
+            uv1 = b;
+        } else {
+            // Drawn past its box (a part given mirrored): the picture gets a whole copy from now on.
+            t = wholeCopy(tex);
+            if (!t || !setBlend(t, blend)) return;
+        }
     }
-    if (t && withinCopy && copyOrthogonal(t, world, part, uv0, uv1, color)) return;
+    if (t && copyOrthogonal(t, world, part, uv0, uv1, color)) return;
     // Corners counter-clockwise from the bottom left; texture v runs down from the image's top.
     const Vec2 corners[4] = {{part.minX(), part.minY()}, {part.maxX(), part.minY()},
                              {part.maxX(), part.maxY()}, {part.minX(), part.maxY()}};
@@ -430,7 +442,11 @@ void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, Ble
     if (!sdl_ || clipEmpty_ || verts.size() < 3 || suppressed_) return;
     SDL_Texture* t = nullptr;
     if (tex) {
-        t = gpuCopy(tex);
+        // Triangles (particles) reach anywhere in their picture, up to its edges: they are drawn from a whole
+        // copy.
+        const bool boxed = tex->texture && tex->copyW > 0;
+        tex->drawnWhole = true;
+        t = boxed ? wholeCopy(tex) : gpuCopy(tex);
         if (!t) return;
     }
     if (!setBlend(t, blend)) return;
@@ -439,11 +455,9 @@ void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, Ble
     v.clear();
     const size_t n = verts.size() - verts.size() % 3;
     v.reserve(n);
-    const bool boxOnly = tex && tex->copyW > 0;
     for (size_t i = 0; i < n; ++i) {
         const Vec2 p = designToPixel(verts[i].pos);
-        const Vec2 uv = boxOnly ? toCopy(*tex, verts[i].uv) : verts[i].uv;
-        v.push_back({{p.x, p.y}, sdlColor(verts[i].color), {uv.x, uv.y}});
+        v.push_back({{p.x, p.y}, sdlColor(verts[i].color), {verts[i].uv.x, verts[i].uv.y}});
     }
     SDL_RenderGeometry(sdl_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }

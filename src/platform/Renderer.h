@@ -143,6 +143,8 @@ private:
     // A copy of only the picture's visible box (Texture::copyX...), where that leaves out a tenth of it or more;
     // null otherwise.
     SDL_Texture* visibleBoxOnly(Texture* tex, SDL_Surface* pixels);
+    // Makes the picture's copy again, whole, as it is from then on (for draws its box cannot serve).
+    SDL_Texture* wholeCopy(Texture* tex);
     bool setBlend(SDL_Texture* t, BlendFunc blend);
     static bool isOpaque(Texture* tex);
     // Learns, while its pixels are there, whether a picture is opaque and where its visible content is.

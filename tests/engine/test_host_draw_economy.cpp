@@ -229,6 +229,19 @@ TEST_F(DrawEconomyTest, TheWindowsCopyOfAPictureWithMarginsHoldsItsVisibleBoxAnd
         for (size_t i = 0; i < whole.size(); ++i) most = std::max(most, std::abs(int(whole[i]) - int(boxed[i])));
         EXPECT_LE(most, 1) << "the box alone draws otherwise";
     }
+    // Triangles reach their picture's edges: once drawn so, the picture is copied whole.
+    sprite->setRotation(0);
+    parent->setRotation(0);
+    parent->setScaleY(1);
+    frame(true);
+    Texture* t = sprite->getTexture().get();
+    ASSERT_GT(t->copyW, 0);
+    const Vertex a{{400, 100}, {0, 1}, {255, 255, 255, 255}}, b{{600, 100}, {1, 1}, {255, 255, 255, 255}},
+        c{{600, 220}, {1, 0}, {255, 255, 255, 255}}, d{{400, 220}, {0, 0}, {255, 255, 255, 255}};
+    r.drawTriangles(t, {a, b, c, a, c, d}, BlendFunc::Normal);
+    EXPECT_EQ(t->copyW, -1);
+    EXPECT_TRUE(t->drawnWhole);
+    EXPECT_EQ(pixel(400 + 130, 100 + 120 * 45 / 60), 0xFF0000u);  // the red half of the block, where it lands
     r.setReleasesPixels(false);
 }
 
