@@ -5,6 +5,9 @@
 #include <typeinfo>
 
 #include "Audio.h"
+#include "ParticleEffect.h"
+#include "ProgressIndicator.h"
+#include "RenderTarget.h"
 #include "Renderer.h"
 #include "Trace.h"
 
@@ -317,6 +320,38 @@ void Engine::tick() {
     std::vector<NodePtr> retired;
     retired.swap(retired_);
     retired.clear();
+}
+
+namespace {
+
+void collectPictures(const Node* n, const Affine& parentWorld, const Rect* near,
+                     std::vector<std::shared_ptr<Texture>>& pictures, std::vector<RenderTarget*>* targets) {
+    const Affine world = parentWorld * n->nodeToParentTransform();
+    auto add = [&](const std::shared_ptr<Texture>& t) {
+        if (t && std::find(pictures.begin(), pictures.end(), t) == pictures.end()) pictures.push_back(t);
+    };
+    auto reaches = [&]() {
+        if (!near) return true;
+        const Size cs = n->getContentSize();
+        return world.applyToRect({0, 0, cs.width, cs.height}).intersectsRect(*near);
+    };
+    if (auto* e = dynamic_cast<const ParticleEffect*>(n); e && e->texture() && !e->texture()->file.empty()) {
+        add(services::textures().get(e->texture()->file));
+    } else if (auto* s = dynamic_cast<const Sprite*>(n)) {
+        if (reaches()) add(s->getTexture());
+    } else if (auto* p = dynamic_cast<const ProgressIndicator*>(n)) {
+        if (p->getSprite() && reaches()) add(p->getSprite()->getTexture());
+    } else if (auto* rt = dynamic_cast<const RenderTarget*>(n); rt && targets) {
+        targets->push_back(const_cast<RenderTarget*>(rt));
+    }
+    for (const NodePtr& c : n->getChildren()) collectPictures(c.get(), world, near, pictures, targets);
+}
+
+}  // namespace
+
+void Engine::picturesOf(const Scene* s, const Rect* near, std::vector<std::shared_ptr<Texture>>& pictures,
+                        std::vector<RenderTarget*>* targets) {
+    if (s) collectPictures(s, Affine{}, near, pictures, targets);
 }
 
 bool Engine::takeSceneGone() {

@@ -103,6 +103,14 @@ public:
     // Whether a scene has been discarded (with its nodes) since the last call: the windowed host then lets go
     // of the pictures nothing shows any more, in the frame's spare time.
     bool takeSceneGone();
+    // Whether the outgoing scene of the fade is still drawn: until the fade's midpoint, after which the veil
+    // lifts on the incoming scene. False without a fade.
+    bool outgoingShown() const { return outgoing_ && fadeProgress() < 0.5f; }
+    // The pictures a scene's sprites, bars and particle effects use, and its render targets. With `near`, only
+    // the pictures of nodes whose box reaches into that design-space rectangle, whatever their opacity or
+    // visibility (they may show before long); particle effects' pictures always count.
+    static void picturesOf(const Scene* s, const Rect* near, std::vector<std::shared_ptr<Texture>>& pictures,
+                           std::vector<class RenderTarget*>* targets = nullptr);
     // Clears to `background` and draws the frame, leaving out what a full-screen opaque picture hides (the
     // clear included): what the window and screenshots show.
     void drawFrame(Renderer& r, Color4B background);

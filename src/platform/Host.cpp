@@ -373,6 +373,12 @@ int runHost(Application& app, const HostConfig& config) {
                     stats.firstPresent = wallClock();
                     engine.audio().open();
                 }
+                // Through a scene change's fade, what the leaving scene no longer shows lets go of its memory.
+                // The sounds it decoded go when it starts to leave (it plays none from then on), but for those
+                // still sounding.
+                const bool dropped = prefetch->followFade(renderer);
+                if (prefetch->fadeJustBegan()) engine.audio().releaseUnusedEffects();
+                if (dropped || prefetch->fadeJustBegan()) giveBackFreedMemory();
                 // After a scene change, out of the frame: the pictures only the old scene showed, and the sounds
                 // no longer playing, are let go.
                 if (engine.takeSceneGone()) {

@@ -11,6 +11,7 @@
 #include "Audio.h"
 #include "Engine.h"
 #include "HostParts.h"
+#include "RenderTarget.h"
 #include "Renderer.h"
 #include "Texture.h"
 
@@ -54,13 +55,16 @@ void Prefetch::start(const std::string& dir) {
     });
 }
 
-void Prefetch::want(const std::string& file) {
+void Prefetch::want(const std::string& file, bool hold) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
 #ifndef __EMSCRIPTEN__
         if (!asked_.insert(file).second) return;  // asked ahead (the first scene's), and not taken yet
 #endif
         wanted_.push_back(file);
+        // A scene being made asks for all of its pictures at once: they wait for the frame loop to say which
+        // come first (followFade), unless no scene change follows (step).
+        if (hold) holding_ = true;
     }
     wake_.notify_all();
 #ifdef __EMSCRIPTEN__
@@ -139,6 +143,8 @@ bool Prefetch::step(Renderer& r) {
     }
     return false;
 #endif
+    // Pictures asked for outside a scene change are decoded as they come.
+    if (!engine.getOutgoingScene()) holdBack(false, {});
     std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -272,6 +278,7 @@ void Prefetch::decodeAskedWhileAny() {
 
 void Prefetch::takeAskedNow(Renderer& r) {
     if (!worker_.joinable()) return;
+    holdBack(false, {});  // no scene change to wait for: the worker helps with all of them
     // The worker takes its share too; each helper thread that cannot be started is one fewer.
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
     std::vector<std::thread> threads;
@@ -306,10 +313,11 @@ void Prefetch::decodeAll() {
             // for: a picture decoded ahead of its scene would hold its memory (and its GPU copy) from then on,
             // and a scene asks for its pictures a fade before it shows them.
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || (ready_.size() < 4 && !wanted_.empty()); });
+            wake_.wait(lock, [&] { return stopping_ || (ready_.size() < 4 && nextAllowed() != wanted_.end()); });
             if (stopping_) break;
-            name = std::move(wanted_.front());
-            wanted_.pop_front();
+            const auto next = nextAllowed();
+            name = std::move(*next);
+            wanted_.erase(next);
             ++decodingAsked_;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
@@ -320,6 +328,97 @@ void Prefetch::decodeAll() {
         }
         wake_.notify_all();
     }
+}
+
+void Prefetch::holdBack(bool on, std::vector<std::string> first) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (holding_ == on && first_ == first) return;
+        holding_ = on;
+        first_ = std::move(first);
+    }
+    wake_.notify_all();
+}
+
+std::deque<std::string>::iterator Prefetch::nextAllowed() {
+    if (!holding_) return wanted_.begin();
+    return std::find_if(wanted_.begin(), wanted_.end(), [&](const std::string& name) {
+        return std::find(first_.begin(), first_.end(), name) != first_.end();
+    });
+}
+
+namespace {
+// How far around the design area a picture counts as near the screen: what slides in during a fade.
+constexpr float kNearMargin = 256;
+}  // namespace
+
+bool Prefetch::followFade(Renderer&) {
+    auto& engine = Engine::get();
+    const Scene* out = engine.getOutgoingScene();
+    const Scene* in = engine.getRunningScene();
+    bool dropped = false;
+    fadeBegan_ = false;
+    auto hold = [&](bool on, std::vector<std::string> first) { holdBack(on, std::move(first)); };
+    if (!out || !worker_.joinable()) {
+        fadeOut_ = fadeIn_ = nullptr;
+        hold(false, {});
+        return false;
+    }
+    const float progress = engine.fadeProgress();
+    const bool fresh = out != fadeOut_ || in != fadeIn_ || progress < fadeSeen_;
+    fadeOut_ = out, fadeIn_ = in, fadeSeen_ = progress;
+    if (fresh) pastMidpoint_ = false;
+    fadeBegan_ = fresh;
+    std::vector<std::shared_ptr<Texture>> incoming;
+    std::vector<RenderTarget*> incomingTargets;
+    Engine::picturesOf(in, nullptr, incoming, &incomingTargets);
+    auto usedByIncoming = [&](const std::shared_ptr<Texture>& t) {
+        return std::find(incoming.begin(), incoming.end(), t) != incoming.end();
+    };
+    const Size d = engine.getDesignResolution();
+    const Rect near(-kNearMargin, -kNearMargin, d.width + 2 * kNearMargin, d.height + 2 * kNearMargin);
+    if (engine.outgoingShown()) {
+        if (fresh) {
+            // What the leaving scene keeps far from the screen will not be seen again.
+            std::vector<std::shared_ptr<Texture>> all, shown;
+            Engine::picturesOf(out, nullptr, all);
+            Engine::picturesOf(out, &near, shown);
+            for (const auto& t : all)
+                if (t->texture && !usedByIncoming(t) && std::find(shown.begin(), shown.end(), t) == shown.end()) {
+                    Renderer::dropCopy(t.get());
+                    dropped = true;
+                }
+        }
+        // Until then only what the incoming scene has near the screen is decoded (and what the leaving scene,
+        // still playing, may yet show): the leaving scene's copies are still alive beside them.
+        std::vector<std::shared_ptr<Texture>> nearIn;
+        Engine::picturesOf(in, &near, nearIn);
+        Engine::picturesOf(out, &near, nearIn);
+        std::vector<std::string> first;
+        for (const auto& t : nearIn) first.push_back(t->file);
+        hold(true, std::move(first));
+        // Its render targets are drawn as their pictures come, between frames, before it is first shown.
+        for (RenderTarget* rt : incomingTargets) rt->prepare();
+        return dropped;
+    }
+    if (!pastMidpoint_) {
+        pastMidpoint_ = true;
+        std::vector<std::shared_ptr<Texture>> all;
+        std::vector<RenderTarget*> targets;
+        Engine::picturesOf(out, nullptr, all, &targets);
+        for (const auto& t : all)
+            if ((t->texture || t->surface) && !usedByIncoming(t)) {
+                Renderer::dropCopy(t.get());
+                dropped = true;
+            }
+        for (RenderTarget* rt : targets)
+            if (std::find(incomingTargets.begin(), incomingTargets.end(), rt) == incomingTargets.end()) {
+                rt->releaseGpuCopy();
+                dropped = true;
+            }
+    }
+    hold(false, {});
+    return dropped;
 }
 
 void Prefetch::handOver(std::string name, SDL_Surface* rgba) {

@@ -92,7 +92,10 @@ private:
 // decodes the pack's pictures ahead on a worker thread; the frame loop hands them to the texture cache (and
 // makes their GPU copies) in the time left over in each frame. It decodes the pictures a new scene asks for (a
 // scene change's fade shows the old scene for half a second, time enough to decode the new one's) and, in a
-// window, nothing else: a picture decoded before its scene would only hold memory. Headless runs skip it.
+// window, nothing else: a picture decoded before its scene would only hold memory. Through the fade it decodes
+// first what the new scene has near the screen, and the rest once the old scene is no longer drawn and has let
+// go of its copies (followFade), so that the two scenes' pictures are not all held at once. Headless runs skip
+// it.
 class Prefetch {
 public:
     ~Prefetch() { stop(); }
@@ -101,8 +104,17 @@ public:
     bool done() const { return imagesDone_ && nextSound_ >= sounds_.size(); }
     // Does one piece of work; returns false when there was none to do right now.
     bool step(Renderer& r);
-    // Asks for a picture before the game does (the first scene's, while the window opens): decoded as if asked.
-    void ask(const std::string& file) { want(file); }
+    // Asks for a picture before the game does (the first scene's, while the window opens): decoded as if asked,
+    // at once, as no scene change is there to wait for.
+    void ask(const std::string& file) { want(file, false); }
+    // Follows a scene change's fade, called once a frame: while the outgoing scene is drawn, the incoming
+    // scene's pictures near the screen are decoded first and the rest wait, and the outgoing scene's pictures
+    // far from the screen let go of their copies; once it is no longer drawn (the fade's midpoint) all of its
+    // pictures the incoming scene does not use, and its render targets, let go of theirs, and the rest of the
+    // incoming scene's pictures are decoded. Returns whether copies were let go.
+    bool followFade(Renderer& r);
+    // Whether the last followFade saw a fade begin (or the incoming scene change).
+    bool fadeJustBegan() const { return fadeBegan_; }
     // Decodes the pictures the game has asked for and not had yet at once, on a few threads, and hands them to
     // the texture cache. The window calls this before its first frame, which would otherwise decode the first
     // scene's pictures one after another on the main thread.
@@ -110,7 +122,8 @@ public:
 
 private:
     void decodeAll();
-    void want(const std::string& file);  // a picture the game has just asked for: decoded first
+    // A picture the game has just asked for: decoded first; with `hold`, once the frame loop says it comes first.
+    void want(const std::string& file, bool hold = true);
     std::deque<std::string> wanted_;
 
     std::string dir_;
@@ -124,6 +137,16 @@ private:
     std::deque<std::pair<std::string, SDL_Surface*>> ready_;
     std::set<std::string> asked_;  // in wanted_, being decoded or in ready_: a second ask is the same picture
     int decodingAsked_ = 0;  // pictures taken from wanted_ and not in ready_ yet
+    // While holding, the worker takes from wanted_ only the pictures named in first_ (with mutex_ held).
+    bool holding_ = false;
+    std::vector<std::string> first_;
+    std::deque<std::string>::iterator nextAllowed();
+    void holdBack(bool on, std::vector<std::string> first);
+    const Scene* fadeOut_ = nullptr;  // the fade followed: its outgoing and incoming scenes
+    const Scene* fadeIn_ = nullptr;
+    float fadeSeen_ = 0;             // its progress last frame
+    bool pastMidpoint_ = false;
+    bool fadeBegan_ = false;
     bool stopping_ = false;
     void decodeAskedWhileAny();  // takeAskedNow's threads: takes from wanted_ until it is empty
     void handOver(std::string name, SDL_Surface* rgba);  // into ready_ (null: it failed), with mutex_ held

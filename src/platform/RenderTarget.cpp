@@ -219,8 +219,24 @@ void RenderTarget::begin() { drawing_ = true; }
 void RenderTarget::end() {
     drawing_ = false;
     // On the GPU the drawings are made now, between frames, rather than in the middle of the next frame's
-    // drawing, where switching to the target would first have the GPU draw all of that frame drawn so far.
-    if (Renderer* r = Engine::get().renderer(); r && gpuReady(*r)) makeOnGpu(*r);
+    // drawing, where switching to the target would first have the GPU draw all of that frame drawn so far;
+    // unless a picture they use is still to be decoded (a scene being made draws its target at once, long
+    // before it is shown): prepare() or the first draw makes them then.
+    prepare();
+}
+
+bool RenderTarget::picturesReady() const {
+    const size_t from = gpu_.done == kCleared ? 0 : gpu_.done;
+    for (size_t i = from; i < list_.ops.size(); ++i) {
+        const Texture* t = list_.ops[i].tex;
+        if (t && !t->texture && !t->surface && !t->decodeFailed && !t->path.empty()) return false;
+    }
+    return true;
+}
+
+void RenderTarget::prepare() {
+    if (drawing_) return;
+    if (Renderer* r = Engine::get().renderer(); r && picturesReady() && gpuReady(*r)) makeOnGpu(*r);
 }
 
 bool RenderTarget::holds(const Texture* t) const {

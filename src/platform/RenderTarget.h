@@ -46,6 +46,13 @@ public:
     // Whether the last draw showed the target from a texture drawn into on the GPU (for tests).
     bool drawnOnGpu() const { return gpu_.tex != nullptr && lastDrawGpu_; }
 
+    // Lets go of the target's GPU texture (its scene is no longer drawn); the drawings since the last clear make
+    // it again should it be drawn again.
+    void releaseGpuCopy() { dropGpu(); }
+    // Makes the drawings not made yet on the GPU of the engine's renderer, if its pictures' pixels are at hand
+    // (between frames, as the window's decoder hands them over); else they wait for the target's next draw.
+    void prepare();
+
     void drawSelf(Renderer& r, const Affine& world) override;
     const char* typeName() const override { return "RenderTarget"; }
 
@@ -60,6 +67,7 @@ private:
     std::vector<std::shared_ptr<Texture>> held_;  // the pictures the drawings use, kept until the next clear
     void holdTextures(Node* n);
     bool holds(const Texture* t) const;
+    bool picturesReady() const;  // no picture of the drawings not made on the GPU yet still to be decoded
     // A drawing's box in the target's pixels (rows down), within the target, a pixel of margin each side.
     SDL_Rect pixelsOf(const Rect& bounds) const;
 

@@ -130,7 +130,11 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     }
     SDL_Surface* pixels = tex->pixels();  // decoded here the first time the picture is drawn
     if (!pixels) return nullptr;
+    tex->copyX = tex->copyY = 0;
+    tex->copyW = tex->copyH = -1;
     SDL_Texture* t = tex->changesInPlace ? inOwnLayout(pixels) : nullptr;
+    if (!t && releasesPixels_ && !tex->keepPixels && !tex->drawnWhole && !tex->path.empty())
+        t = visibleBoxOnly(tex, pixels);
     if (!t) t = SDL_CreateTextureFromSurface(sdl_, pixels);
     if (!t) return nullptr;
     // SDL's software renderer filters pictures pixel by pixel on the CPU, several times slower than sampling
@@ -145,6 +149,46 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
         isOpaque(tex);  // learned while the pixels are there
         tex->releasePixels();
     }
+    return t;
+}
+
+SDL_Texture* Renderer::wholeCopy(Texture* tex) {
+    tex->drawnWhole = true;
+    dropCopy(tex);
+    return gpuCopy(tex);
+}
+
+void Renderer::dropCopy(Texture* tex) {
+    if (!tex) return;
+    if (tex->texture) {
+        auto it = owners().find(tex->texture);
+        // Only copies of ours: a texture made elsewhere (a render target's) is its maker's to destroy.
+        if (it != owners().end()) {
+            if (isAlive(it->second)) SDL_DestroyTexture(tex->texture);
+            owners().erase(it);
+            tex->texture = nullptr;
+        }
+    }
+    tex->releasePixels();
+}
+
+SDL_Texture* Renderer::visibleBoxOnly(Texture* tex, SDL_Surface* pixels) {
+    learnPixels(tex);
+    const int x = tex->contentX, y = tex->contentY, w = tex->contentW, h = tex->contentH;
+    // Only where the box is known, leaves something out and lies within pixels of the picture's own size.
+    if (w <= 0 || h <= 0 || pixels->w != tex->width || pixels->h != tex->height ||
+        pixels->format->format != SDL_PIXELFORMAT_RGBA32 || x < 0 || y < 0 || x + w > pixels->w ||
+        y + h > pixels->h || size_t(w) * size_t(h) * 10 > size_t(pixels->w) * size_t(pixels->h) * 9)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    const uint8_t* from = static_cast<const uint8_t*>(pixels->pixels) + size_t(y) * size_t(pixels->pitch) + size_t(x) * 4;
+    if (SDL_UpdateTexture(t, nullptr, from, pixels->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    tex->copyX = x, tex->copyY = y, tex->copyW = w, tex->copyH = h;
     return t;
 }
 
@@ -199,6 +243,12 @@ void Renderer::learnPixels(Texture* tex) {
 }
 
 namespace {
+
+// A point of the picture in texture coordinates (0..1 over the whole picture) in those of its GPU copy.
+Vec2 toCopy(const Texture& tex, Vec2 uv) {
+    return {(uv.x * float(tex.width) - float(tex.copyX)) / float(tex.copyW),
+            (uv.y * float(tex.height) - float(tex.copyY)) / float(tex.copyH)};
+}
 
 // Narrows a draw of the texture's part uv0..uv1 on `local` to the texture's visible content: the pixels left
 // out are transparent, so they would change nothing, but the GPU (on a software GL, the CPU) would still
@@ -282,6 +332,21 @@ void Renderer::drawQuad(Texture* tex, const Affine& world, const Rect& local, Ve
         return;
     }
     if (flipX) std::swap(uv0.x, uv1.x);
+    // A copy of the visible box only: the picture's texture coordinates become the copy's.
+    if (tex && tex->copyW > 0) {
+        const Vec2 a = toCopy(*tex, uv0), b = toCopy(*tex, uv1);
+        constexpr float kSlack = 1e-4f;
+        bool within = true;
+        for (float c : {a.x, a.y, b.x, b.y}) within = within && c >= -kSlack && c <= 1 + kSlack;
+        if (within) {
+            uv0 = a;
+            uv1 = b;
+        } else {
+            // Drawn past its box (a part given mirrored): the picture gets a whole copy from now on.
+            t = wholeCopy(tex);
+            if (!t || !setBlend(t, blend)) return;
+        }
+    }
     if (t && copyOrthogonal(t, world, part, uv0, uv1, color)) return;
     // Corners counter-clockwise from the bottom left; texture v runs down from the image's top.
     const Vec2 corners[4] = {{part.minX(), part.minY()}, {part.maxX(), part.minY()},
@@ -377,7 +442,11 @@ void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, Ble
     if (!sdl_ || clipEmpty_ || verts.size() < 3 || suppressed_) return;
     SDL_Texture* t = nullptr;
     if (tex) {
-        t = gpuCopy(tex);
+        // Triangles (particles) reach anywhere in their picture, up to its edges: they are drawn from a whole
+        // copy.
+        const bool boxed = tex->texture && tex->copyW > 0;
+        tex->drawnWhole = true;
+        t = boxed ? wholeCopy(tex) : gpuCopy(tex);
         if (!t) return;
     }
     if (!setBlend(t, blend)) return;

@@ -67,6 +67,9 @@ public:
     // renderer): the screen's renderers do, so that a swinging sign shows no seams; a render target's canvas
     // keeps the nearest pixel, its bites reaching exactly where their pictures land. Off by default.
     void setFiltersTurned(bool on) { filtersTurned_ = on; }
+    // Lets go of a picture's GPU copy and, for a picture from a file, its decoded pixels: both come back (decoded
+    // from the file again) should it be drawn again. Pictures drawn offscreen on the CPU keep their pixels.
+    static void dropCopy(Texture* tex);
     // Makes the image's GPU copy now rather than at its first draw (idle-time preparation).
     void prepare(Texture* tex) { if (sdl_) gpuCopy(tex); }
     // Tells the renderer that the pixel rows [top, top + rows) of a picture that changes in place were
@@ -137,6 +140,11 @@ private:
     SDL_Texture* gpuCopy(Texture* tex);
     // A copy in the pixels' own layout, which takes changed rows as they are; null when SDL cannot make one.
     SDL_Texture* inOwnLayout(SDL_Surface* pixels);
+    // A copy of only the picture's visible box (Texture::copyX...), where that leaves out a tenth of it or more;
+    // null otherwise.
+    SDL_Texture* visibleBoxOnly(Texture* tex, SDL_Surface* pixels);
+    // Makes the picture's copy again, whole, as it is from then on (for draws its box cannot serve).
+    SDL_Texture* wholeCopy(Texture* tex);
     bool setBlend(SDL_Texture* t, BlendFunc blend);
     static bool isOpaque(Texture* tex);
     // Learns, while its pixels are there, whether a picture is opaque and where its visible content is.

@@ -36,6 +36,10 @@ struct Texture {
     // `opaque`, for pictures from files and render targets (w < 0: not known, the picture is drawn whole); an
     // empty one (w == 0) is a wholly transparent picture.
     int contentX = 0, contentY = 0, contentW = -1, contentH = -1;
+    // The part of the picture its GPU copy holds, in pixels (w < 0: all of it). The window's copies of pictures
+    // from files hold only their visible box: the transparent rest would only take memory.
+    int copyX = 0, copyY = 0, copyW = -1, copyH = -1;
+    bool drawnWhole = false;         // drawn in ways its visible box cannot serve (particles): copied whole
     bool decodeFailed = false;       // the file's pixels could not be read: not tried again
     bool keepPixels = false;         // drawn offscreen (render targets), where renderer copies come and go
     bool asked = false;              // the game asked for it (not only decoded ahead)

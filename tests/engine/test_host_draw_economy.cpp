@@ -1,7 +1,8 @@
 // What the window is spared: pictures entirely off screen or under a full-screen opaque picture are neither
 // drawn nor decoded (the clear under a background included), and the window's renderer lets a picture's
-// decoded pixels go once it holds its own copy; its decoder decodes what the scenes ask for and nothing of the
-// pack ahead. What is seen stays exactly the same.
+// decoded pixels go once it holds its own copy, a copy of the picture's visible box only; its decoder decodes
+// what the scenes ask for and nothing of the pack ahead, and through a scene change's fade holds only what
+// either scene shows. What is seen stays exactly the same.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -174,4 +175,149 @@ TEST_F(DrawEconomyTest, APictureWithTransparentMarginsDrawsOnlyItsContentInPlace
     const Texture* t = sprite->getTexture().get();
     EXPECT_EQ(t->contentX, 68);
     EXPECT_EQ(t->contentW, 14);
+}
+
+// The window's copy of a picture with transparent margins holds its visible box only, and every way of drawing
+// it (straight, mirrored, scaled, turned, skewed, as particles' triangles) shows exactly what a copy of the
+// whole picture shows (to the unit of rounding).
+TEST_F(DrawEconomyTest, TheWindowsCopyOfAPictureWithMarginsHoldsItsVisibleBoxAndDrawsTheSame) {
+    // 100 x 60, clear but for a red and green 20 x 10 block at pixels 60..79, 10..19 (from the top left).
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0);
+    const SDL_Rect red{60, 10, 10, 10}, green{70, 10, 10, 10};
+    SDL_FillRect(s, &red, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &green, SDL_MapRGBA(s->format, 0, 255, 0, 200));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "margins.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    paintImage("dot.png", 16, 16, {255, 255, 255, 255});
+
+    auto parent = Node::create();
+    parent->setPosition(300, 400);
+    scene->addChild(parent);
+    auto sprite = Sprite::create("margins.png");
+    parent->addChild(sprite);
+    struct Case {
+        const char* what;
+        bool flip;
+        float scale, rotation, parentScaleY, parentRotation;
+    } cases[] = {{"plain", false, 1, 0, 1, 0},     {"mirrored", true, 1, 0, 1, 0},   {"scaled", false, 2.5f, 0, 1, 0},
+                 {"turned", false, 1, 33, 1, 0},   {"upright", false, 1, 90, 1, 0},  {"skewed", true, 1.5f, 30, 0.5f, 20}};
+    auto frame = [&](bool windowCopy) {
+        Engine::get().textures().clear();
+        sprite->setTexture("margins.png");
+        r.setReleasesPixels(windowCopy);
+        Engine::get().drawFrame(r, {0, 0, 40, 255});
+        return std::vector<uint8_t>(static_cast<uint8_t*>(surface->pixels),
+                                    static_cast<uint8_t*>(surface->pixels) + surface->pitch * surface->h);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sprite->setFlippedX(c.flip);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        parent->setScaleY(c.parentScaleY);
+        parent->setRotation(c.parentRotation);
+        const std::vector<uint8_t> whole = frame(false);
+        const std::vector<uint8_t> boxed = frame(true);
+        const Texture* t = sprite->getTexture().get();
+        EXPECT_EQ(t->copyW, 24);  // the block and two clear pixels each side
+        EXPECT_EQ(t->copyH, 14);
+        EXPECT_EQ(t->surface, nullptr);
+        // SDL's software renderer rounds a blend a unit apart here and there for the smaller texture.
+        ASSERT_EQ(whole.size(), boxed.size());
+        int most = 0;
+        for (size_t i = 0; i < whole.size(); ++i) most = std::max(most, std::abs(int(whole[i]) - int(boxed[i])));
+        EXPECT_LE(most, 1) << "the box alone draws otherwise";
+    }
+    // Triangles reach their picture's edges: once drawn so, the picture is copied whole.
+    sprite->setRotation(0);
+    parent->setRotation(0);
+    parent->setScaleY(1);
+    frame(true);
+    Texture* t = sprite->getTexture().get();
+    ASSERT_GT(t->copyW, 0);
+    const Vertex a{{400, 100}, {0, 1}, {255, 255, 255, 255}}, b{{600, 100}, {1, 1}, {255, 255, 255, 255}},
+        c{{600, 220}, {1, 0}, {255, 255, 255, 255}}, d{{400, 220}, {0, 0}, {255, 255, 255, 255}};
+    r.drawTriangles(t, {a, b, c, a, c, d}, BlendFunc::Normal);
+    EXPECT_EQ(t->copyW, -1);
+    EXPECT_TRUE(t->drawnWhole);
+    EXPECT_EQ(pixel(400 + 130, 100 + 120 * 45 / 60), 0xFF0000u);  // the red half of the block, where it lands
+    r.setReleasesPixels(false);
+}
+
+// What the window lets go of when a scene no longer shows it (the copy and the decoded pixels) comes back,
+// decoded from its file again, when it is drawn again.
+TEST_F(DrawEconomyTest, APictureLetGoComesBackWhenDrawnAgain) {
+    r.setReleasesPixels(true);
+    auto top = add("top.png", 300, 300, 0);
+    Engine::get().drawFrame(r, {0, 0, 0, 255});
+    Texture* t = top->getTexture().get();
+    ASSERT_NE(t->texture, nullptr);
+    Renderer::dropCopy(t);
+    EXPECT_EQ(t->texture, nullptr);
+    EXPECT_EQ(t->surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0);
+    Engine::get().drawFrame(r, {0, 0, 0, 255});
+    EXPECT_NE(t->texture, nullptr);
+    EXPECT_EQ(pixel(300, 300), 0x00FF00u);
+    EXPECT_EQ(Engine::get().trace().eventsOf("asset.missing").size(), 0u);
+    r.setReleasesPixels(false);
+}
+
+// Through a scene change's fade the window holds as little as it can: while the leaving scene is drawn, only the
+// incoming scene's pictures near the screen are decoded, and the leaving scene's far from it let go; once it is
+// no longer drawn (the midpoint) it lets go of all its pictures but those the incoming scene shares, and the
+// rest of the incoming scene's are decoded.
+TEST_F(DrawEconomyTest, ASceneChangeHoldsOnlyWhatEitherSceneShows) {
+    r.setReleasesPixels(true);
+    paintImage("shared.png", 30, 30, {0, 255, 255, 255});
+    paintImage("incoming.png", 30, 30, {255, 0, 255, 255});
+    paintImage("later.png", 30, 30, {255, 255, 255, 255});
+    auto& cache = Engine::get().textures();
+    host::Prefetch prefetch;
+    prefetch.start(Engine::get().assetsDir());
+    auto shown = add("under.png", 100, 100, 0);
+    auto far = add("parked.png", 5000, 100, 0);  // left of the screen by far
+    auto shared = add("shared.png", 200, 200, 0);
+    auto follow = [&] {
+        const Uint32 until = SDL_GetTicks() + 300;
+        do {
+            prefetch.followFade(r);
+            while (prefetch.step(r)) {
+            }
+            SDL_Delay(2);
+        } while (SDL_GetTicks() < until);
+    };
+    follow();  // the scene's pictures decoded and made into copies, the far one's too
+    auto made = [](const SpritePtr& s) { return s->getTexture()->texture != nullptr; };
+    ASSERT_TRUE(made(far));
+
+    auto next = Scene::create();
+    auto incoming = Sprite::create("incoming.png"), later = Sprite::create("later.png");
+    incoming->setPosition(300, 300);
+    incoming->setOpacity(0);  // fading in: near the screen all the same
+    later->setPosition(9000, 300);
+    next->addChild(incoming);
+    next->addChild(later);
+    next->addChild(Sprite::create("shared.png"));
+    Engine::get().replaceScene(next, 1.0f);
+    Engine::get().tick();
+    ASSERT_TRUE(Engine::get().outgoingShown());
+    EXPECT_TRUE(prefetch.followFade(r));
+    EXPECT_TRUE(prefetch.fadeJustBegan());
+    follow();
+    EXPECT_FALSE(prefetch.fadeJustBegan());
+    EXPECT_FALSE(made(far)) << "far from the screen, the leaving scene's copy stays";
+    EXPECT_TRUE(made(shown));
+    EXPECT_TRUE(made(incoming));
+    EXPECT_FALSE(made(later)) << "decoded beside the leaving scene's copies";
+    EXPECT_FALSE(cache.hasPixels("later.png"));
+
+    while (Engine::get().outgoingShown()) Engine::get().tick();
+    follow();
+    EXPECT_FALSE(made(shown));
+    EXPECT_TRUE(made(shared)) << "shared with the incoming scene";
+    EXPECT_TRUE(made(later));
+    prefetch.stop();
+    r.setReleasesPixels(false);
 }

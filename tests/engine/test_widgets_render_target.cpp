@@ -455,6 +455,12 @@ TEST_F(RenderTargetTest, OnTheGpuErasesAsTheCpuDoesAndSurvivesLostTargets) {
         screen.draw();
         expectAsCpu("after the targets were lost");
         screen.done();
+        // Let go of when its scene is no longer drawn, it comes back with every bite should it be drawn again.
+        target->releaseGpuCopy();
+        screen.draw();
+        EXPECT_TRUE(target->drawnOnGpu());
+        expectAsCpu("after its copy was let go");
+        screen.done();
         soft->setPosition(10, 50);
     }
 }
