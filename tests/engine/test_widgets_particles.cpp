@@ -34,6 +34,17 @@ std::string stillDots(const std::string& extra) {
 
 using ParticleEffectTest = widgets_test::EngineFixture;
 
+// The effect drawn alone into a new transparent picture of w x h pixels that lies over the scene's corner.
+std::shared_ptr<RenderTarget> drawnAlone(Scene& scene, ParticleEffect& e, int w, int h) {
+    auto target = RenderTarget::create(w, h);
+    target->setPosition(w / 2.0f, h / 2.0f);
+    scene.addChild(target);
+    target->beginWithClear({0, 0, 0, 0});
+    target->drawNode(&e);
+    target->end();
+    return target;
+}
+
 TEST_F(ParticleEffectTest, ReadsEveryKindOfValue) {
     writeFile("sparks.plist",
               plist("<key>texture</key><string>spark.png</string>"
@@ -112,12 +123,7 @@ TEST_F(ParticleEffectTest, FreeParticlesStayWhereEmittedRelativeOnesFollowTheNod
         tick(3);
         ASSERT_GT(e->particleCount(), 0);
         e->setPosition(40, 10);
-        auto target = RenderTarget::create(64, 32);
-        target->setPosition(32, 16);
-        scene->addChild(target);
-        target->beginWithClear({0, 0, 0, 0});
-        target->drawNode(e.get());
-        target->end();
+        auto target = drawnAlone(*scene, *e, 64, 32);
         EXPECT_EQ(target->pixelAt(10, 10).a > 0, c.litAtStart) << c.type;
         EXPECT_EQ(target->pixelAt(40, 10).a > 0, c.litAtEnd) << c.type;
         e->removeFromParent();
@@ -155,12 +161,7 @@ TEST_F(ParticleEffectTest, AParticleFliesItsWayAndFallsWithGravity) {
         scene->addChild(e);
         tick(31);  // emitted in the first frame, then moved in 30
         ASSERT_EQ(e->particleCount(), 1);
-        auto target = RenderTarget::create(64, 64);
-        target->setPosition(32, 32);
-        scene->addChild(target);
-        target->beginWithClear({0, 0, 0, 0});
-        target->drawNode(e.get());
-        target->end();
+        auto target = drawnAlone(*scene, *e, 64, 64);
         float sx = 0, sy = 0, lit = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
