@@ -467,7 +467,7 @@ void RenderTarget::drawFromCpu(Renderer& r, const Affine& world) {
 // ---------------------------------------------------------------- on the GPU
 
 void RenderTarget::dropGpu() {
-    if (gpu_.tex && Renderer::isLive(gpu_.sdl, gpu_.generation)) SDL_DestroyTexture(gpu_.tex);
+    if (gpu_.tex && Renderer::isLive(gpu_.sdl, gpu_.generation)) Renderer::destroyTarget(gpu_.sdl, gpu_.tex);
     if (gpu_.shown) gpu_.shown->texture = nullptr;  // not the wrapper's to destroy
     gpu_ = {};
 }

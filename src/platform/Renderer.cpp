@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "Texture.h"
@@ -538,6 +539,32 @@ void Renderer::setTarget(SDL_Texture* target, int pixelWidth, int pixelHeight) {
         designH_ = screenDesignH_;
     }
     applyClip();
+}
+
+void Renderer::destroyTarget(SDL_Renderer* sdl, SDL_Texture* target) {
+    if (!sdl || !target) return;
+    SDL_RendererInfo info{};
+    const bool gl = SDL_GetRendererInfo(sdl, &info) == 0 && info.name &&
+                    (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0);
+    if (gl) {
+        // glFramebufferTexture2D, as GL and GLES 2 both have it (the calling convention of GL's entry points).
+#if defined(_WIN32)
+        using Attach = void(__stdcall*)(unsigned, unsigned, unsigned, unsigned, int);
+#else
+        using Attach = void (*)(unsigned, unsigned, unsigned, unsigned, int);
+#endif
+        constexpr unsigned kFramebuffer = 0x8D40, kColorAttachment0 = 0x8CE0, kTexture2D = 0x0DE1;
+        // Binding the target makes the renderer's context current and its framebuffer bound, the texture on it.
+        SDL_Texture* was = SDL_GetRenderTarget(sdl);
+        if (was == target) was = nullptr;
+        auto attach = reinterpret_cast<Attach>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
+        if (attach && SDL_SetRenderTarget(sdl, target) == 0) {
+            attach(kFramebuffer, kColorAttachment0, kTexture2D, 0, 0);
+            // SDL attaches whatever it draws into next, so the bare framebuffer is never drawn through.
+            SDL_SetRenderTarget(sdl, was);
+        }
+    }
+    SDL_DestroyTexture(target);
 }
 
 bool Renderer::beginOffscreen(SDL_Texture* target, int pixelWidth, int pixelHeight) {

@@ -110,6 +110,11 @@ public:
     // a new renderer has its address.
     uint64_t generation() const;
     static bool isLive(SDL_Renderer* sdl, uint64_t generation);
+    // Destroys a texture that was drawn into (SDL_TEXTUREACCESS_TARGET). SDL's GL renderers draw into targets
+    // through one framebuffer per target size, kept for the renderer's life, and that framebuffer keeps the last
+    // texture drawn through it: the destroyed target's pixels would stay in memory until another target of its
+    // size is drawn into. The texture is taken off its framebuffer first.
+    static void destroyTarget(SDL_Renderer* sdl, SDL_Texture* target);
 
 private:
     SDL_Renderer* sdl_ = nullptr;

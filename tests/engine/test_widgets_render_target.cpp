@@ -465,4 +465,47 @@ TEST_F(RenderTargetTest, OnTheGpuErasesAsTheCpuDoesAndSurvivesLostTargets) {
     }
 }
 
+// A target texture destroyed is let go of by the GL as well: the framebuffer SDL drew into it through no
+// longer holds it (else its pixels stay in memory until another target of its size is drawn into).
+TEST_F(RenderTargetTest, ADestroyedGpuTargetIsOffItsFramebuffer) {
+    GpuScreen screen;
+    if (!screen.renderer) GTEST_SKIP() << "no GPU renderer here";
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(screen.sdl, &info);
+    if (std::string(info.name) != "opengl" && std::string(info.name) != "opengles2")
+        GTEST_SKIP() << "not a GL renderer";
+    using GetInt = void (*)(unsigned, int*);
+    using Bind = void (*)(unsigned, unsigned);
+    using AttachmentParameter = void (*)(unsigned, unsigned, unsigned, int*);
+    auto getInt = reinterpret_cast<GetInt>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    auto bind = reinterpret_cast<Bind>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    auto attachment =
+        reinterpret_cast<AttachmentParameter>(SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
+    ASSERT_TRUE(getInt && bind && attachment);
+    constexpr unsigned kFramebuffer = 0x8D40, kBinding = 0x8CA6, kColorAttachment0 = 0x8CE0, kObjectName = 0x8CD1;
+    // A size of its own, so that no other target shares its framebuffer.
+    SDL_Texture* t = SDL_CreateTexture(screen.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 37, 23);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(SDL_SetRenderTarget(screen.sdl, t), 0);
+    SDL_RenderClear(screen.sdl);
+    int fbo = 0, held = 0;
+    getInt(kBinding, &fbo);
+    attachment(kFramebuffer, kColorAttachment0, kObjectName, &held);
+    ASSERT_NE(fbo, 0);
+    EXPECT_NE(held, 0);  // the texture, while it is drawn into
+    SDL_SetRenderTarget(screen.sdl, screen.frame);
+    Renderer::destroyTarget(screen.sdl, t);
+    EXPECT_EQ(SDL_GetRenderTarget(screen.sdl), screen.frame);  // the renderer draws where it drew before
+    int was = 0;
+    getInt(kBinding, &was);
+    bind(kFramebuffer, static_cast<unsigned>(fbo));
+    attachment(kFramebuffer, kColorAttachment0, kObjectName, &held);
+    bind(kFramebuffer, static_cast<unsigned>(was));
+    EXPECT_EQ(held, 0);
+    // Drawing on goes where it went.
+    screen.draw();
+    expectPixel(screen.at(5, 5), {0, 0, 0, 255});
+    screen.done();
+}
+
 }  // namespace
