@@ -96,8 +96,7 @@ struct Audio::Impl {
     std::set<std::string> reported;            // files already traced as missing
     std::map<std::string, bool> exists;        // silent mode: whether a file is there
     std::deque<std::string> ahead;             // asked to be decoded ahead, not yet
-    std::set<std::string> keptAhead;           // asked for since the last scene change began: kept through it
-    std::set<std::string> askedBefore;         // asked for before it (by the scene it brought): kept too
+    std::set<std::string> keptAhead;           // asked for since the last release: kept through it
     Mix_Music* music = nullptr;
     std::string musicFile;
     // Music asked for while the device was not open yet: it starts when the device opens.
@@ -388,18 +387,15 @@ bool Audio::decodeAheadStep() {
     return false;
 }
 
-void Audio::releaseUnusedEffects(bool newChange) {
+void Audio::releaseUnusedEffects() {
     if (!open_) return;
     std::set<Mix_Chunk*> playing;
     for (int ch = 0; ch < kChannels; ++ch)
         if (Mix_Playing(ch)) playing.insert(Mix_GetChunk(ch));  // paused channels count as playing
-    if (newChange) {  // the next scene's asks start afresh
-        impl_->askedBefore = std::move(impl_->keptAhead);
-        impl_->keptAhead.clear();
-    }
-    auto kept = [this](const std::string& f) { return impl_->askedBefore.count(f) || impl_->keptAhead.count(f); };
+    std::set<std::string> kept;
+    kept.swap(impl_->keptAhead);  // the next scene's asks start afresh
     for (auto it = impl_->chunks.begin(); it != impl_->chunks.end();) {
-        if (it->second && !playing.count(it->second) && !kept(it->first)) {
+        if (it->second && !playing.count(it->second) && !kept.count(it->first)) {
             Mix_FreeChunk(it->second);
             it = impl_->chunks.erase(it);
         } else {

@@ -65,16 +65,15 @@ public:
     bool preloadEffect(const std::string& file);
     // Asks for an effect to be decoded ahead of its first play, in the frames' spare time (the window's host
     // calls decodeAheadStep), so that the frame that first plays it does not decode it. What was asked for
-    // since a scene change last began is kept through that change's lettings go: a scene asks as it is made,
-    // before the scene it replaces is let go. Nothing is decoded while the device is closed (headless, nothing ever is).
+    // since the last releaseUnusedEffects is kept through it: a scene asks as it is made, before the scene it
+    // replaces is let go. Nothing is decoded while the device is closed (headless, nothing ever is).
     void decodeAhead(const std::string& file);
     // Decodes one of the effects asked for ahead; false when there was none left to decode.
     bool decodeAheadStep();
     // Frees the decoded effects no channel is playing (the window's host calls this after a scene change, so
     // only the current scene's sounds stay decoded); they are decoded again when played again. Files known to
-    // be missing stay remembered. `newChange` false lets go again within the same scene change (the old scene
-    // gone after the fade that began it), keeping what was asked for ahead since that change began.
-    void releaseUnusedEffects(bool newChange = true);
+    // be missing stay remembered.
+    void releaseUnusedEffects();
 
     // The app leaving the foreground (the engine's frame loop stopping): music and every effect pause where
     // they are, and effects started meanwhile start paused; resume() carries on. Music the game paused itself

@@ -317,7 +317,6 @@ int runHost(Application& app, const HostConfig& config) {
                                              kDesignHeight);
         Uint64 next = SDL_GetPerformanceCounter();
         const Uint64 freq = SDL_GetPerformanceFrequency();
-        bool soundsLetGoForFade = false;  // the scene change under way let go of sounds as its fade began
         // Game time keeps to the clock: each shown frame runs as many frame steps as the time since the last
         // one asks for (the script, if any, plays one command frame a step, so it stays exact in game time).
         FrameSteps clockSteps;
@@ -378,18 +377,13 @@ int runHost(Application& app, const HostConfig& config) {
                 // The sounds it decoded go when it starts to leave (it plays none from then on), but for those
                 // still sounding.
                 const bool dropped = prefetch->followFade(renderer);
-                if (prefetch->fadeJustBegan()) {
-                    engine.audio().releaseUnusedEffects();
-                    soundsLetGoForFade = true;
-                }
+                if (prefetch->fadeJustBegan()) engine.audio().releaseUnusedEffects();
                 if (dropped || prefetch->fadeJustBegan()) giveBackFreedMemory();
                 // After a scene change, out of the frame: the pictures only the old scene showed, and the sounds
                 // no longer playing, are let go.
                 if (engine.takeSceneGone()) {
                     engine.textures().releaseUnused();
-                    // Once per change the scene's asks ahead start afresh: at its fade's start if it had one.
-                    engine.audio().releaseUnusedEffects(!soundsLetGoForFade);
-                    soundsLetGoForFade = false;
+                    engine.audio().releaseUnusedEffects();
                     giveBackFreedMemory();
                 }
                 stats.addBusy(seconds(SDL_GetPerformanceCounter() - t0));

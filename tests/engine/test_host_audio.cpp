@@ -247,38 +247,6 @@ TEST_F(AudioTest, SoundsAskedForAheadAreDecodedOnceAndKeptThroughTheNextLettingG
     EXPECT_EQ(events("asset.missing").size(), 1u);
 }
 
-// A scene change that lets go twice, as its fade begins and when the old scene is gone after it, keeps the new
-// scene's asks through both; they go at the next change's start unless asked for again.
-TEST_F(AudioTest, SoundsAskedForAheadLastThroughBothLettingsGoOfTheirSceneChange) {
-    Audio& audio = Engine::get().audio();
-    std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "stew.wav");
-    std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "jam.wav");
-    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
-    struct Close {
-        Audio& a;
-        ~Close() { a.close(); }
-    } close{audio};
-    audio.decodeAhead("stew.wav");  // the new scene, made as the change begins
-    audio.decodeAhead("jam.wav");
-    while (audio.decodeAheadStep()) {
-    }
-    std::filesystem::remove(dir_ / "stew.wav");
-    std::filesystem::remove(dir_ / "jam.wav");
-    audio.releaseUnusedEffects();       // the fade begins
-    audio.releaseUnusedEffects(false);  // the old scene is gone
-    EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("stew.wav")));
-    EXPECT_TRUE(events("asset.missing").empty());
-    audio.stopAllEffects();
-    audio.decodeAhead("jam.wav");  // the next scene asks for one of them again
-    audio.releaseUnusedEffects();
-    audio.releaseUnusedEffects(false);
-    EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("jam.wav")));
-    EXPECT_TRUE(events("asset.missing").empty());
-    audio.stopAllEffects();
-    audio.playEffect("stew.wav");  // not asked for again: let go, and read again
-    EXPECT_EQ(events("asset.missing").size(), 1u);
-}
-
 namespace {
 
 void tick(int n) {
