@@ -378,7 +378,7 @@ int runHost(Application& app, const HostConfig& config) {
                 // The sounds it decoded go when it starts to leave (it plays none from then on), but for those
                 // still sounding.
                 const bool dropped = prefetch->followFade(renderer);
-                if (prefetch->fadeJustBegan()) engine.audio().releaseUnusedEffects();
+                if (prefetch->fadeJustBegan()) engine.audio().releaseUnusedEffects(true);
                 if (dropped || prefetch->fadeJustBegan()) giveBackFreedMemory();
                 // A render target's first drawing of a kind is readied on the GPU out of the frames that need it.
                 RenderTarget::warmUpOne();
