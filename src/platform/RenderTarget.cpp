@@ -25,6 +25,7 @@
 #include "Engine.h"
 #include "ParticleEffect.h"
 #include "ProgressIndicator.h"
+#include "Services.h"
 #include "Texture.h"
 
 namespace eng {
@@ -142,8 +143,6 @@ void watchForResets() {
     watching = true;
 }
 
-constexpr int kScratchSize = 4;
-
 // Renderers found unable to erase on the GPU (their generation): they are not asked again.
 std::vector<std::pair<SDL_Renderer*, uint64_t>>& cpuOnly() {
     static std::vector<std::pair<SDL_Renderer*, uint64_t>> list;
@@ -181,14 +180,12 @@ Rect visiblePart(const DrawList::Op& op) {
                                      (u1 - u0) * l.size.width, (v1 - v0) * l.size.height));
 }
 
-}  // namespace
-
-namespace {
 // The targets with a warm-up still to make, oldest first.
 std::vector<RenderTarget*>& warmingUp() {
     static std::vector<RenderTarget*> list;
     return list;
 }
+
 }  // namespace
 
 std::shared_ptr<RenderTarget> RenderTarget::create(int pixelWidth, int pixelHeight) {
@@ -239,20 +236,19 @@ void RenderTarget::end() {
     if (isRunning()) prepare();
 }
 
-bool RenderTarget::picturesReady() const {
-    auto waits = [](const DrawList::Op& op) {
-        const Texture* t = op.tex;
-        return t && !t->texture && !t->surface && !t->decodeFailed && !t->path.empty();
-    };
-    const size_t from = gpu_.done == kCleared ? 0 : gpu_.done;
-    for (size_t i = from; i < list_.ops.size(); ++i)
-        if (waits(list_.ops[i])) return false;
-    return std::none_of(warm_.ops.begin(), warm_.ops.end(), waits);
+bool RenderTarget::picturesReady(const DrawList& list, size_t from) {
+    return std::none_of(list.ops.begin() + static_cast<long>(std::min(from, list.ops.size())), list.ops.end(),
+                        [](const DrawList::Op& op) {
+                            const Texture* t = op.tex;
+                            return t && !t->texture && !t->surface && !t->decodeFailed && !t->path.empty();
+                        });
 }
 
 void RenderTarget::prepare() {
     if (drawing_) return;
-    if (Renderer* r = Engine::get().renderer(); r && picturesReady() && gpuReady(*r)) makeOnGpu(*r);
+    if (Renderer* r = Engine::get().renderer();
+        r && picturesReady(list_, gpu_.done == kCleared ? 0 : gpu_.done) && gpuReady(*r))
+        makeOnGpu(*r);
 }
 
 bool RenderTarget::holds(const std::vector<std::shared_ptr<Texture>>& held, const Texture* t) {
@@ -328,10 +324,10 @@ void RenderTarget::warmUpOne() {
     if (!r) return;
     for (size_t i = 0; i < l.size(); ++i) {
         RenderTarget* t = l[i];
-        if (t->drawing_ || !t->picturesReady()) continue;
-        // The target's own drawings first (prepare, or its first draw), in a frame of their own.
+        if (t->drawing_ || !picturesReady(t->warm_, 0)) continue;
+        // The target's own drawings first (prepare, or its first draw), between other frames.
         const bool made = t->gpu_.tex && t->gpu_.done != kCleared && t->gpu_.done >= t->list_.ops.size();
-        if (!made && t->gpuReady(*r)) continue;
+        if ((!made || t->gpu_.madeInFrame == services::clock().frame) && t->gpuReady(*r)) continue;
         l.erase(l.begin() + static_cast<long>(i));
         // Where the target is drawn on the CPU there is nothing to ready.
         if (t->gpuReady(*r)) t->makeWarmUp(*r);
@@ -562,6 +558,7 @@ bool RenderTarget::makeOnGpu(Renderer& r) {
     }
     replay(r, list_, gpu_.done, n, {0, 0}, false);
     r.endOffscreen();
+    gpu_.madeInFrame = services::clock().frame;
     // Drawn, the pictures know where their visible pixels are: the box the drawings reached is narrowed to them.
     for (size_t i = gpu_.done; i < n; ++i) {
         const DrawList::Op& op = list_.ops[i];
@@ -580,6 +577,8 @@ bool RenderTarget::makeOnGpu(Renderer& r) {
 }
 
 namespace {
+constexpr int kScratchSize = 4;
+
 // A small target texture for warm-ups, one for the renderer now in use (the ones of renderers gone went with
 // them).
 SDL_Texture* scratchTarget(SDL_Renderer* sdl, uint64_t generation) {

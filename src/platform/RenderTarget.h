@@ -44,7 +44,8 @@ public:
     // costs the frame no more than the next ones: the node's drawing as it appears now is made once on the GPU
     // into a scratch texture of the target's kind, which the GPU's driver then knows how to draw (on a software
     // GL, building the code that draws with the node's pictures and blend function takes a few milliseconds).
-    // It is made between frames (prepare), after the target's own drawings; the target's pixels never change.
+    // It is made between frames (warmUpOne), in a later frame than the target's own drawings; the target's
+    // pixels never change.
     void warmUp(Node* n);
     // Makes the oldest warm-up whose pictures are at hand on the engine's renderer (the window calls it between
     // frames, one a frame).
@@ -80,7 +81,8 @@ private:
     void holdTextures(Node* n, std::vector<std::shared_ptr<Texture>>& into);
     void record(Node* n, DrawList& into, const std::vector<std::shared_ptr<Texture>>& holding);
     static bool holds(const std::vector<std::shared_ptr<Texture>>& held, const Texture* t);
-    bool picturesReady() const;  // no picture of the drawings not made on the GPU yet still to be decoded
+    // No picture of the list's drawings from `from` on still to be decoded.
+    static bool picturesReady(const DrawList& list, size_t from);
     // A drawing's box in the target's pixels (rows down), within the target, a pixel of margin each side.
     SDL_Rect pixelsOf(const Rect& bounds) const;
 
@@ -110,6 +112,7 @@ private:
         size_t done = kCleared;
         uint64_t resets = 0;             // the count of lost targets this texture was made after
         std::shared_ptr<Texture> shown;  // wraps tex for drawing on the screen
+        uint64_t madeInFrame = 0;        // the frame (or the time after it) in which drawings were last made
         // The box (rows running down from the top) that drawings other than erases can have made visible
         // since the clear: what the screen needs to draw of the target when the clear was transparent.
         int reachX0 = 0, reachY0 = 0, reachX1 = 0, reachY1 = 0;

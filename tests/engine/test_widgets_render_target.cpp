@@ -467,7 +467,7 @@ TEST_F(RenderTargetTest, OnTheGpuErasesAsTheCpuDoesAndSurvivesLostTargets) {
 
 // A warm-up readies the GPU for a later drawing without drawing it: the picture stays as it was, on the screen
 // and on the CPU. It waits for the target's own drawings, which a target of a scene still being made leaves to
-// prepare() or its first draw.
+// prepare() or its first draw, and comes in a later frame.
 TEST_F(RenderTargetTest, AWarmUpChangesNoPixelAndComesAfterTheTargetsDrawings) {
     GpuScreen screen;
     if (!screen.renderer) GTEST_SKIP() << "no GPU renderer here";
@@ -489,6 +489,9 @@ TEST_F(RenderTargetTest, AWarmUpChangesNoPixelAndComesAfterTheTargetsDrawings) {
     scene->addChild(target, 5);
     screen.draw();
     screen.done();
+    RenderTarget::warmUpOne();
+    EXPECT_TRUE(target->warmUpPending());  // not in the frame that made the drawings
+    tick();
     RenderTarget::warmUpOne();
     EXPECT_FALSE(target->warmUpPending());
     screen.draw();
