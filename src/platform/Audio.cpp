@@ -387,13 +387,14 @@ bool Audio::decodeAheadStep() {
     return false;
 }
 
-void Audio::releaseUnusedEffects() {
+void Audio::releaseUnusedEffects(bool keepAsked) {
     if (!open_) return;
     std::set<Mix_Chunk*> playing;
     for (int ch = 0; ch < kChannels; ++ch)
         if (Mix_Playing(ch)) playing.insert(Mix_GetChunk(ch));  // paused channels count as playing
     std::set<std::string> kept;
-    kept.swap(impl_->keptAhead);  // the next scene's asks start afresh
+    if (keepAsked) kept = impl_->keptAhead;
+    else kept.swap(impl_->keptAhead);  // the next scene's asks start afresh
     for (auto it = impl_->chunks.begin(); it != impl_->chunks.end();) {
         if (it->second && !playing.count(it->second) && !kept.count(it->first)) {
             Mix_FreeChunk(it->second);

@@ -72,8 +72,10 @@ public:
     bool decodeAheadStep();
     // Frees the decoded effects no channel is playing (the window's host calls this after a scene change, so
     // only the current scene's sounds stay decoded); they are decoded again when played again. Files known to
-    // be missing stay remembered.
-    void releaseUnusedEffects();
+    // be missing stay remembered. With keepAsked, what was asked for ahead stays asked for through the next one
+    // too: a scene change with a fade lets go as the fade begins and again when the scene before is gone, and
+    // the incoming scene's sounds are kept through both.
+    void releaseUnusedEffects(bool keepAsked = false);
 
     // The app leaving the foreground (the engine's frame loop stopping): music and every effect pause where
     // they are, and effects started meanwhile start paused; resume() carries on. Music the game paused itself

@@ -25,6 +25,7 @@
 #include "FrameMarks.h"
 #include "FrameSteps.h"
 #include "HostParts.h"
+#include "RenderTarget.h"
 #include "Renderer.h"
 #include "Services.h"
 #include "Trace.h"
@@ -43,9 +44,9 @@ double wallClock() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Frame times, printed at exit when TAVOLETTE_FRAME_STATS is set (to 2: every slow frame too). A frame is its
-// update, its draw and its present (which on a GPU is where the drawing is really done), without the decoding
-// ahead done in its spare time; headless frames are updates only. The frames a scene marked (markFrame: an
+// Frame times, printed at exit when TAVOLETTE_FRAME_STATS is set (to 2: every slow or marked frame too). A frame
+// is its update, its draw and its present (which on a GPU is where the drawing is really done), without the
+// decoding ahead done in its spare time; headless frames are updates only. The frames a scene marked (markFrame: an
 // eating stage's bites) are counted on their own too, by scene and mark.
 struct FrameStats {
     struct Part {
@@ -69,7 +70,7 @@ struct FrameStats {
     bool verbose = enabled && std::string(std::getenv("TAVOLETTE_FRAME_STATS")) == "2";
     void add(double frame, double update, double present = 0) {
         const char* mark = takeFrameMark();
-        if (verbose && frame > 0.008)
+        if (verbose && (frame > 0.008 || mark))
             std::fprintf(stderr, "slow frame %ld at t=%.2f: %.2f ms (update %.2f ms, present %.2f ms)%s%s\n", frames,
                          Engine::get().getTime(), frame * 1000.0, update * 1000.0, present * 1000.0,
                          mark ? ", marked " : "", mark ? mark : "");
@@ -377,8 +378,10 @@ int runHost(Application& app, const HostConfig& config) {
                 // The sounds it decoded go when it starts to leave (it plays none from then on), but for those
                 // still sounding.
                 const bool dropped = prefetch->followFade(renderer);
-                if (prefetch->fadeJustBegan()) engine.audio().releaseUnusedEffects();
+                if (prefetch->fadeJustBegan()) engine.audio().releaseUnusedEffects(true);
                 if (dropped || prefetch->fadeJustBegan()) giveBackFreedMemory();
+                // A render target's first drawing of a kind is readied on the GPU out of the frames that need it.
+                RenderTarget::warmUpOne();
                 // After a scene change, out of the frame: the pictures only the old scene showed, and the sounds
                 // no longer playing, are let go.
                 if (engine.takeSceneGone()) {

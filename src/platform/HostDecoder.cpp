@@ -397,8 +397,10 @@ bool Prefetch::followFade(Renderer&) {
         std::vector<std::string> first;
         for (const auto& t : nearIn) first.push_back(t->file);
         hold(true, std::move(first));
-        // Its render targets are drawn as their pictures come, between frames, before it is first shown.
-        for (RenderTarget* rt : incomingTargets) rt->prepare();
+        // Its render targets are drawn as their pictures come, between frames, before it is first shown; not
+        // right after the frame that made the scene, which has the leaving scene's pictures to let go.
+        if (!fresh)
+            for (RenderTarget* rt : incomingTargets) rt->prepare();
         return dropped;
     }
     if (!pastMidpoint_) {

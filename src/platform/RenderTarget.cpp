@@ -25,6 +25,7 @@
 #include "Engine.h"
 #include "ParticleEffect.h"
 #include "ProgressIndicator.h"
+#include "Services.h"
 #include "Texture.h"
 
 namespace eng {
@@ -179,6 +180,12 @@ Rect visiblePart(const DrawList::Op& op) {
                                      (u1 - u0) * l.size.width, (v1 - v0) * l.size.height));
 }
 
+// The targets with a warm-up still to make, oldest first.
+std::vector<RenderTarget*>& warmingUp() {
+    static std::vector<RenderTarget*> list;
+    return list;
+}
+
 }  // namespace
 
 std::shared_ptr<RenderTarget> RenderTarget::create(int pixelWidth, int pixelHeight) {
@@ -191,6 +198,8 @@ RenderTarget::RenderTarget(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)
 }
 
 RenderTarget::~RenderTarget() {
+    auto& warming = warmingUp();
+    warming.erase(std::remove(warming.begin(), warming.end(), this), warming.end());
     dropGpu();
     cpu_.canvas.reset();
     if (cpu_.mask) {
@@ -221,31 +230,34 @@ void RenderTarget::end() {
     // On the GPU the drawings are made now, between frames, rather than in the middle of the next frame's
     // drawing, where switching to the target would first have the GPU draw all of that frame drawn so far;
     // unless a picture they use is still to be decoded (a scene being made draws its target at once, long
-    // before it is shown): prepare() or the first draw makes them then.
-    prepare();
+    // before it is shown): prepare() or the first draw makes them then. A target of a scene still being made is
+    // left to the frames that bring the scene in (prepare, between them), so that the frame making the scene
+    // does not draw its targets as well.
+    if (isRunning()) prepare();
 }
 
-bool RenderTarget::picturesReady() const {
-    const size_t from = gpu_.done == kCleared ? 0 : gpu_.done;
-    for (size_t i = from; i < list_.ops.size(); ++i) {
-        const Texture* t = list_.ops[i].tex;
-        if (t && !t->texture && !t->surface && !t->decodeFailed && !t->path.empty()) return false;
-    }
-    return true;
+bool RenderTarget::picturesReady(const DrawList& list, size_t from) {
+    return std::none_of(list.ops.begin() + static_cast<long>(std::min(from, list.ops.size())), list.ops.end(),
+                        [](const DrawList::Op& op) {
+                            const Texture* t = op.tex;
+                            return t && !t->texture && !t->surface && !t->decodeFailed && !t->path.empty();
+                        });
 }
 
 void RenderTarget::prepare() {
     if (drawing_) return;
-    if (Renderer* r = Engine::get().renderer(); r && picturesReady() && gpuReady(*r)) makeOnGpu(*r);
+    if (Renderer* r = Engine::get().renderer();
+        r && picturesReady(list_, gpu_.done == kCleared ? 0 : gpu_.done) && gpuReady(*r))
+        makeOnGpu(*r);
 }
 
-bool RenderTarget::holds(const Texture* t) const {
-    return std::any_of(held_.begin(), held_.end(), [t](const auto& h) { return h.get() == t; });
+bool RenderTarget::holds(const std::vector<std::shared_ptr<Texture>>& held, const Texture* t) {
+    return std::any_of(held.begin(), held.end(), [t](const auto& h) { return h.get() == t; });
 }
 
-void RenderTarget::holdTextures(Node* n) {
-    auto hold = [this](const std::shared_ptr<Texture>& t) {
-        if (t && !holds(t.get())) held_.push_back(t);
+void RenderTarget::holdTextures(Node* n, std::vector<std::shared_ptr<Texture>>& into) {
+    auto hold = [&into](const std::shared_ptr<Texture>& t) {
+        if (t && !holds(into, t.get())) into.push_back(t);
     };
     forEachNode(n, [&](Node* x) {
         if (auto* s = dynamic_cast<Sprite*>(x)) hold(s->getTexture());
@@ -271,27 +283,58 @@ SDL_Rect RenderTarget::pixelsOf(const Rect& b) const {
     return {left, top, right - left, bottom - top};
 }
 
-void RenderTarget::drawNode(Node* n) {
-    if (!n || n == this) return;
-    const size_t first = list_.ops.size();
-    holdTextures(n);
+void RenderTarget::record(Node* n, DrawList& into, const std::vector<std::shared_ptr<Texture>>& holding) {
+    const size_t first = into.ops.size();
     const Node* parent = n->getParent();
     const Affine parentWorld = parent ? parent->nodeToWorldTransform() : Affine{};
     // Recorded in the target's own space: y up, its bottom-left pixel at the origin, a unit a pixel.
     Renderer recorder;
-    recorder.recordInto(&list_);
+    recorder.recordInto(&into);
     n->visit(recorder, nodeToWorldTransform().inverse() * parentWorld);
 
     // An erasing node erases with its whole subtree (what adds light has no alpha to erase with). A picture
     // the target could not hold on to is left out.
     const bool erasing = n->getBlendFunc() == BlendFunc::Erase;
     auto dropped = [&](const DrawList::Op& op) {
-        return isDraw(op) && ((op.tex && !holds(op.tex)) || (erasing && op.blend == BlendFunc::Additive));
+        return isDraw(op) && ((op.tex && !holds(holding, op.tex)) || (erasing && op.blend == BlendFunc::Additive));
     };
-    list_.ops.erase(std::remove_if(list_.ops.begin() + static_cast<long>(first), list_.ops.end(), dropped),
-                    list_.ops.end());
+    into.ops.erase(std::remove_if(into.ops.begin() + static_cast<long>(first), into.ops.end(), dropped),
+                   into.ops.end());
     if (erasing)
-        for (size_t i = first; i < list_.ops.size(); ++i) list_.ops[i].blend = BlendFunc::Erase;
+        for (size_t i = first; i < into.ops.size(); ++i) into.ops[i].blend = BlendFunc::Erase;
+}
+
+void RenderTarget::drawNode(Node* n) {
+    if (!n || n == this) return;
+    holdTextures(n, held_);
+    record(n, list_, held_);
+}
+
+void RenderTarget::warmUp(Node* n) {
+    if (!n || n == this) return;
+    holdTextures(n, warmHeld_);
+    record(n, warm_, warmHeld_);
+    auto& l = warmingUp();
+    if (!warm_.ops.empty() && std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+
+void RenderTarget::warmUpOne() {
+    auto& l = warmingUp();
+    Renderer* r = Engine::get().renderer();
+    if (!r) return;
+    for (size_t i = 0; i < l.size(); ++i) {
+        RenderTarget* t = l[i];
+        if (t->drawing_ || !picturesReady(t->warm_, 0)) continue;
+        // The target's own drawings first (prepare, or its first draw), between other frames.
+        const bool made = t->gpu_.tex && t->gpu_.done != kCleared && t->gpu_.done >= t->list_.ops.size();
+        if ((!made || t->gpu_.madeInFrame == services::clock().frame) && t->gpuReady(*r)) continue;
+        l.erase(l.begin() + static_cast<long>(i));
+        // Where the target is drawn on the CPU there is nothing to ready.
+        if (t->gpuReady(*r)) t->makeWarmUp(*r);
+        t->warm_.ops.clear();
+        t->warmHeld_.clear();
+        return;
+    }
 }
 
 // ---------------------------------------------------------------- on the CPU
@@ -515,6 +558,7 @@ bool RenderTarget::makeOnGpu(Renderer& r) {
     }
     replay(r, list_, gpu_.done, n, {0, 0}, false);
     r.endOffscreen();
+    gpu_.madeInFrame = services::clock().frame;
     // Drawn, the pictures know where their visible pixels are: the box the drawings reached is narrowed to them.
     for (size_t i = gpu_.done; i < n; ++i) {
         const DrawList::Op& op = list_.ops[i];
@@ -530,6 +574,37 @@ bool RenderTarget::makeOnGpu(Renderer& r) {
     }
     gpu_.done = n;
     return true;
+}
+
+namespace {
+constexpr int kScratchSize = 4;
+
+// A small target texture for warm-ups, one for the renderer now in use (the ones of renderers gone went with
+// them).
+SDL_Texture* scratchTarget(SDL_Renderer* sdl, uint64_t generation) {
+    static SDL_Renderer* madeFor = nullptr;
+    static uint64_t madeIn = 0;
+    static SDL_Texture* scratch = nullptr;
+    if (scratch && madeFor == sdl && madeIn == generation && Renderer::isLive(sdl, generation)) return scratch;
+    if (scratch && Renderer::isLive(madeFor, madeIn)) SDL_DestroyTexture(scratch);
+    scratch = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScratchSize, kScratchSize);
+    madeFor = sdl, madeIn = generation;
+    return scratch;
+}
+}  // namespace
+
+void RenderTarget::makeWarmUp(Renderer& r) {
+    SDL_Texture* scratch = scratchTarget(gpu_.sdl, gpu_.generation);
+    if (scratch && r.beginOffscreen(scratch, kScratchSize, kScratchSize)) {
+        // Each drawing moved onto the scratch's pixels, where the renderer does not pass it by.
+        DrawList one;
+        for (const DrawList::Op& op : warm_.ops) {
+            if (!isDraw(op)) continue;
+            one.ops.assign(1, op);
+            replay(r, one, 0, 1, {-op.bounds.minX(), -op.bounds.minY()}, false);
+        }
+        r.endOffscreen();
+    }
 }
 
 bool RenderTarget::drawFromGpu(Renderer& r, const Affine& world) {

@@ -40,6 +40,17 @@ public:
     // whose blend function is BlendFunc::Erase erases with the alpha of its whole subtree.
     void drawNode(Node* n);
     void end();  // the drawing is done at once and shows from this frame on
+    // Readies the GPU for drawing a node into the target later (a bite's erase), so that the first such drawing
+    // costs the frame no more than the next ones: the node's drawing as it appears now is made once on the GPU
+    // into a scratch texture of the target's kind, which the GPU's driver then knows how to draw (on a software
+    // GL, building the code that draws with the node's pictures and blend function takes a few milliseconds).
+    // It is made between frames (warmUpOne), in a later frame than the target's own drawings; the target's
+    // pixels never change.
+    void warmUp(Node* n);
+    // Makes the oldest warm-up whose pictures are at hand on the engine's renderer (the window calls it between
+    // frames, one a frame).
+    static void warmUpOne();
+    bool warmUpPending() const { return !warm_.ops.empty(); }  // for tests
     Color4B pixelAt(int x, int y) const;  // y = 0 at the bottom row; for tests
     int pixelWidth() const { return w_; }
     int pixelHeight() const { return h_; }
@@ -65,9 +76,13 @@ private:
     Color4B clearColor_{0, 0, 0, 0};
     DrawList list_;
     std::vector<std::shared_ptr<Texture>> held_;  // the pictures the drawings use, kept until the next clear
-    void holdTextures(Node* n);
-    bool holds(const Texture* t) const;
-    bool picturesReady() const;  // no picture of the drawings not made on the GPU yet still to be decoded
+    DrawList warm_;  // drawings to ready the GPU for (warmUp), not made yet
+    std::vector<std::shared_ptr<Texture>> warmHeld_;
+    void holdTextures(Node* n, std::vector<std::shared_ptr<Texture>>& into);
+    void record(Node* n, DrawList& into, const std::vector<std::shared_ptr<Texture>>& holding);
+    static bool holds(const std::vector<std::shared_ptr<Texture>>& held, const Texture* t);
+    // No picture of the list's drawings from `from` on still to be decoded.
+    static bool picturesReady(const DrawList& list, size_t from);
     // A drawing's box in the target's pixels (rows down), within the target, a pixel of margin each side.
     SDL_Rect pixelsOf(const Rect& bounds) const;
 
@@ -97,6 +112,7 @@ private:
         size_t done = kCleared;
         uint64_t resets = 0;             // the count of lost targets this texture was made after
         std::shared_ptr<Texture> shown;  // wraps tex for drawing on the screen
+        uint64_t madeInFrame = 0;        // the frame (or the time after it) in which drawings were last made
         // The box (rows running down from the top) that drawings other than erases can have made visible
         // since the clear: what the screen needs to draw of the target when the clear was transparent.
         int reachX0 = 0, reachY0 = 0, reachX1 = 0, reachY1 = 0;
@@ -108,6 +124,7 @@ private:
     void dropGpu();
     bool makeOnGpu(Renderer& r);  // the drawings not made yet, into the texture; false when it cannot be drawn into
     bool drawFromGpu(Renderer& r, const Affine& world);
+    void makeWarmUp(Renderer& r);  // the warm-up drawings, into the scratch texture
 };
 
 }  // namespace eng

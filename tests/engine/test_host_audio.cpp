@@ -247,6 +247,30 @@ TEST_F(AudioTest, SoundsAskedForAheadAreDecodedOnceAndKeptThroughTheNextLettingG
     EXPECT_EQ(events("asset.missing").size(), 1u);
 }
 
+// Through a scene change with a fade the host lets go twice, as the fade begins (keeping what was asked for)
+// and when the scene before is gone: the incoming scene's sounds asked for ahead are kept through both, and go
+// at the next scene change.
+TEST_F(AudioTest, SoundsAskedForAheadAreKeptThroughAFadesTwoLettingsGo) {
+    Audio& audio = Engine::get().audio();
+    if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
+    struct Close {
+        Audio& a;
+        ~Close() { a.close(); }
+    } close{audio};
+    std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "pop.wav");
+    audio.decodeAhead("pop.wav");
+    audio.releaseUnusedEffects(true);  // the fade begins
+    EXPECT_TRUE(audio.decodeAheadStep());
+    std::filesystem::remove(dir_ / "pop.wav");
+    audio.releaseUnusedEffects();  // the scene before is gone
+    audio.stopEffect(audio.playEffect("pop.wav"));
+    EXPECT_TRUE(events("asset.missing").empty());
+    audio.releaseUnusedEffects(true);  // the next scene change
+    audio.releaseUnusedEffects();
+    audio.playEffect("pop.wav");
+    EXPECT_EQ(events("asset.missing").size(), 1u);
+}
+
 namespace {
 
 void tick(int n) {

@@ -508,4 +508,44 @@ TEST_F(RenderTargetTest, ADestroyedGpuTargetIsOffItsFramebuffer) {
     screen.done();
 }
 
+// A warm-up readies the GPU for a later drawing without drawing it: the picture stays as it was, on the screen
+// and on the CPU. It waits for the target's own drawings, which a target of a scene still being made leaves to
+// prepare() or its first draw, and comes in a later frame.
+TEST_F(RenderTargetTest, AWarmUpChangesNoPixelAndComesAfterTheTargetsDrawings) {
+    GpuScreen screen;
+    if (!screen.renderer) GTEST_SKIP() << "no GPU renderer here";
+    Engine::get().setRenderer(screen.renderer.get());
+    paintImage("white.png", 10, 10, {255, 255, 255, 255});
+    paintImage("bite.png", 6, 6, {0, 0, 255, 255});
+    auto white = sprite("white.png", 20, 20);
+    auto bite = Sprite::create("bite.png");
+    bite->setPosition(20, 20);
+    bite->setBlendFunc(BlendFunc::Erase);
+    scene->removeChild(target.get());
+    target->beginWithClear({0, 0, 0, 0});
+    target->drawNode(white.get());
+    target->end();
+    target->warmUp(bite.get());
+    bite->getTexture()->pixels();  // at hand, as the window's decoder has them
+    RenderTarget::warmUpOne();
+    EXPECT_TRUE(target->warmUpPending());  // its drawings are not made yet
+    scene->addChild(target, 5);
+    screen.draw();
+    screen.done();
+    RenderTarget::warmUpOne();
+    EXPECT_TRUE(target->warmUpPending());  // not in the frame that made the drawings
+    tick();
+    RenderTarget::warmUpOne();
+    EXPECT_FALSE(target->warmUpPending());
+    screen.draw();
+    EXPECT_TRUE(target->drawnOnGpu());
+    for (auto [x, y] : {std::pair{20, 20}, {16, 16}, {24, 24}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        expectPixel(screen.at(x, y), {255, 255, 255, 255});
+        expectPixel(target->pixelAt(x, y), {255, 255, 255, 255});
+    }
+    expectPixel(screen.at(40, 40), {0, 0, 0, 255});
+    screen.done();
+}
+
 }  // namespace

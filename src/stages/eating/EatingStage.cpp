@@ -66,6 +66,8 @@ bool EatingStage::init() {
     eatTarget->setPosition(visible.width / 2, visible.height / 2);
     addChild(eatTarget, 0);
     FillTarget();
+    // The first bite's erase is readied on the GPU while the stage comes in.
+    eatTarget->warmUp(eatMask.get());
     // What a bite plays is decoded ahead, so that a bite's frame does not decode it.
     for (const char* sound : {"eating.mp3", "delicious.mp3", "yummy.mp3", "LevelComplete.mp3"})
         Engine::get().audio().decodeAhead(sound);
