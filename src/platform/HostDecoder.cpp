@@ -89,7 +89,7 @@ void Prefetch::stop() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    for (auto& [file, surface] : ready_) SDL_FreeSurface(surface);
+    for (Decoded& d : ready_) SDL_FreeSurface(d.pixels);
     ready_.clear();
     asked_.clear();
 }
@@ -145,21 +145,21 @@ bool Prefetch::step(Renderer& r) {
 #endif
     // Pictures asked for outside a scene change are decoded as they come.
     if (!engine.getOutgoingScene()) holdBack(false, {});
-    std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
+    Decoded item;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!ready_.empty()) {
             item = std::move(ready_.front());
             ready_.pop_front();
-            asked_.erase(item.first);
+            asked_.erase(item.file);
         } else if (!worker_.joinable()) {
             imagesDone_ = true;  // (with a worker, pictures a scene asks for keep coming until the end)
         }
     }
-    if (item.second) {
+    if (item.pixels) {
         wake_.notify_all();
-        engine.textures().adopt(item.first, item.second);
-        if (auto tex = engine.textures().get(item.first)) r.prepare(tex.get());
+        engine.textures().adopt(item.file, item.pixels, &item.alpha);
+        if (auto tex = engine.textures().get(item.file)) r.prepare(tex.get());
         return true;
     }
     return false;
@@ -267,9 +267,10 @@ void Prefetch::decodeAskedWhileAny() {
             ++decodingAsked_;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
+        const AlphaScan alpha = scanAlpha(rgba);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            handOver(std::move(name), rgba);
+            handOver(std::move(name), rgba, alpha);
             --decodingAsked_;
         }
         wake_.notify_all();
@@ -279,10 +280,18 @@ void Prefetch::decodeAskedWhileAny() {
 void Prefetch::takeAskedNow(Renderer& r) {
     if (!worker_.joinable()) return;
     holdBack(false, {});  // no scene change to wait for: the worker helps with all of them
-    // The worker takes its share too; each helper thread that cannot be started is one fewer.
-    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+    // This thread and the worker take their share too; each helper thread that cannot be started is one fewer.
+    // The pictures asked for before the window opened are usually decoded by now: then no helper is started,
+    // as starting and joining them would only delay the first frame.
+    size_t waiting = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting = wanted_.size();
+    }
+    const size_t most = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+    const size_t helpers = std::min(waiting > 0 ? waiting - 1 : 0, most);
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i) {
+    for (size_t i = 0; i < helpers; ++i) {
         try {
             threads.emplace_back([this] {
                 decodeAskedWhileAny();
@@ -321,9 +330,10 @@ void Prefetch::decodeAll() {
             ++decodingAsked_;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
+        const AlphaScan alpha = scanAlpha(rgba);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            handOver(std::move(name), rgba);
+            handOver(std::move(name), rgba, alpha);
             --decodingAsked_;
         }
         wake_.notify_all();
@@ -421,8 +431,8 @@ bool Prefetch::followFade(Renderer&) {
     return dropped;
 }
 
-void Prefetch::handOver(std::string name, SDL_Surface* rgba) {
-    if (rgba) ready_.emplace_back(std::move(name), rgba);  // else left to the game's own load to report
+void Prefetch::handOver(std::string name, SDL_Surface* rgba, const AlphaScan& alpha) {
+    if (rgba) ready_.push_back({std::move(name), rgba, alpha});  // else left to the game's own load to report
     else asked_.erase(name);
 }
 
