@@ -46,6 +46,13 @@ void Prefetch::start(const std::string& dir) {
     return;
 #endif
     Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
+    setPixelsFreer([this](SDL_Surface* pixels) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            toFree_.push_back(pixels);
+        }
+        wake_.notify_all();
+    });
     worker_ = std::thread([this] {
         // Once, here, rather than lazily on two threads at once (the helpers start with the first frame, long
         // after); here and not on the main thread, as this loads the picture library (ImageLibrary.cpp).
@@ -75,7 +82,10 @@ void Prefetch::want(const std::string& file, bool hold) {
 }
 
 void Prefetch::stop() {
-    if (worker_.joinable()) Engine::get().textures().onUndecoded = nullptr;
+    if (worker_.joinable()) {
+        Engine::get().textures().onUndecoded = nullptr;
+        setPixelsFreer(nullptr);
+    }
 #ifdef __EMSCRIPTEN__
     if (browserDecodes_) Engine::get().textures().onUndecoded = nullptr;
     browserDecodes_ = false;
@@ -91,6 +101,8 @@ void Prefetch::stop() {
     if (worker_.joinable()) worker_.join();
     for (Decoded& d : ready_) SDL_FreeSurface(d.pixels);
     ready_.clear();
+    for (SDL_Surface* pixels : toFree_) SDL_FreeSurface(pixels);
+    toFree_.clear();
     asked_.clear();
 }
 
@@ -317,17 +329,27 @@ void Prefetch::takeAskedNow(Renderer& r) {
 void Prefetch::decodeAll() {
     for (;;) {
         std::string name;
+        std::vector<SDL_Surface*> freeing;
         {
             // A few pictures ready at most: the frame loop takes them as it has time. Only what a scene has asked
             // for: a picture decoded ahead of its scene would hold its memory (and its GPU copy) from then on,
-            // and a scene asks for its pictures a fade before it shows them.
+            // and a scene asks for its pictures a fade before it shows them. The pixels let go are freed first.
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || (ready_.size() < 4 && nextAllowed() != wanted_.end()); });
+            wake_.wait(lock, [&] {
+                return stopping_ || !toFree_.empty() || (ready_.size() < 4 && nextAllowed() != wanted_.end());
+            });
             if (stopping_) break;
-            const auto next = nextAllowed();
-            name = std::move(*next);
-            wanted_.erase(next);
-            ++decodingAsked_;
+            freeing.swap(toFree_);
+            if (freeing.empty()) {
+                const auto next = nextAllowed();
+                name = std::move(*next);
+                wanted_.erase(next);
+                ++decodingAsked_;
+            }
+        }
+        if (!freeing.empty()) {
+            for (SDL_Surface* pixels : freeing) SDL_FreeSurface(pixels);
+            continue;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
         const AlphaScan alpha = scanAlpha(rgba);

@@ -142,6 +142,7 @@ private:
         AlphaScan alpha;
     };
     std::deque<Decoded> ready_;
+    std::vector<SDL_Surface*> toFree_;  // pixels the pictures let go, freed by the worker
     std::set<std::string> asked_;  // in wanted_, being decoded or in ready_: a second ask is the same picture
     int decodingAsked_ = 0;  // pictures taken from wanted_ and not in ready_ yet
     // While holding, the worker takes from wanted_ only the pictures named in first_ (with mutex_ held).

@@ -366,9 +366,19 @@ bool Texture::boxFrom(const SDL_Surface* s) const {
     return s && !path.empty() && s->w == width && s->h == height;
 }
 
+namespace {
+std::function<void(SDL_Surface*)>& pixelsFreer() {
+    static std::function<void(SDL_Surface*)> freer;
+    return freer;
+}
+}  // namespace
+
+void setPixelsFreer(std::function<void(SDL_Surface*)> freer) { pixelsFreer() = std::move(freer); }
+
 void Texture::releasePixels() {
     if (!surface || path.empty() || keepPixels) return;
-    SDL_FreeSurface(surface);
+    if (pixelsFreer()) pixelsFreer()(surface);
+    else SDL_FreeSurface(surface);
     surface = nullptr;
 }
 

@@ -70,9 +70,14 @@ struct Texture {
     // change; a header that lied gives other sizes: those are drawn whole).
     bool boxFrom(const SDL_Surface* rgba) const;
     // Frees the decoded pixels of a picture from a file (the window's renderer does once it holds its copy);
-    // they are decoded again should anything need them.
+    // they are decoded again should anything need them. They go to the pixels' freer (setPixelsFreer).
     void releasePixels();
 };
+
+// Where the pixels that pictures let go (releasePixels) are freed, on the main thread: at once by default (an
+// empty freer); the windowed host hands them to its decoder's thread, as handing a picture's memory back to
+// the system takes a fraction of a millisecond per picture that the frame need not spend.
+void setPixelsFreer(std::function<void(SDL_Surface*)> freer);
 
 class TextureCache {
 public:
