@@ -46,6 +46,13 @@ void Prefetch::start(const std::string& dir) {
     return;
 #endif
     Engine::get().textures().onUndecoded = [this](const std::string& file) { want(file); };
+    setPixelsFreer([this](SDL_Surface* pixels) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            toFree_.push_back(pixels);
+        }
+        wake_.notify_all();
+    });
     worker_ = std::thread([this] {
         // Once, here, rather than lazily on two threads at once (the helpers start with the first frame, long
         // after); here and not on the main thread, as this loads the picture library (ImageLibrary.cpp).
@@ -75,7 +82,10 @@ void Prefetch::want(const std::string& file, bool hold) {
 }
 
 void Prefetch::stop() {
-    if (worker_.joinable()) Engine::get().textures().onUndecoded = nullptr;
+    if (worker_.joinable()) {
+        Engine::get().textures().onUndecoded = nullptr;
+        setPixelsFreer(nullptr);
+    }
 #ifdef __EMSCRIPTEN__
     if (browserDecodes_) Engine::get().textures().onUndecoded = nullptr;
     browserDecodes_ = false;
@@ -89,8 +99,10 @@ void Prefetch::stop() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    for (auto& [file, surface] : ready_) SDL_FreeSurface(surface);
+    for (Decoded& d : ready_) SDL_FreeSurface(d.pixels);
     ready_.clear();
+    for (SDL_Surface* pixels : toFree_) SDL_FreeSurface(pixels);
+    toFree_.clear();
     asked_.clear();
 }
 
@@ -145,21 +157,21 @@ bool Prefetch::step(Renderer& r) {
 #endif
     // Pictures asked for outside a scene change are decoded as they come.
     if (!engine.getOutgoingScene()) holdBack(false, {});
-    std::pair<std::string, SDL_Surface*> item{std::string(), nullptr};
+    Decoded item;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!ready_.empty()) {
             item = std::move(ready_.front());
             ready_.pop_front();
-            asked_.erase(item.first);
+            asked_.erase(item.file);
         } else if (!worker_.joinable()) {
             imagesDone_ = true;  // (with a worker, pictures a scene asks for keep coming until the end)
         }
     }
-    if (item.second) {
+    if (item.pixels) {
         wake_.notify_all();
-        engine.textures().adopt(item.first, item.second);
-        if (auto tex = engine.textures().get(item.first)) r.prepare(tex.get());
+        engine.textures().adopt(item.file, item.pixels, &item.alpha);
+        if (auto tex = engine.textures().get(item.file)) r.prepare(tex.get());
         return true;
     }
     return false;
@@ -267,9 +279,10 @@ void Prefetch::decodeAskedWhileAny() {
             ++decodingAsked_;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
+        const AlphaScan alpha = scanAlpha(rgba);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            handOver(std::move(name), rgba);
+            handOver(std::move(name), rgba, alpha);
             --decodingAsked_;
         }
         wake_.notify_all();
@@ -279,10 +292,18 @@ void Prefetch::decodeAskedWhileAny() {
 void Prefetch::takeAskedNow(Renderer& r) {
     if (!worker_.joinable()) return;
     holdBack(false, {});  // no scene change to wait for: the worker helps with all of them
-    // The worker takes its share too; each helper thread that cannot be started is one fewer.
-    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+    // This thread and the worker take their share too; each helper thread that cannot be started is one fewer.
+    // The pictures asked for before the window opened are usually decoded by now: then no helper is started,
+    // as starting and joining them would only delay the first frame.
+    size_t waiting = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting = wanted_.size();
+    }
+    const size_t most = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+    const size_t helpers = std::min(waiting > 0 ? waiting - 1 : 0, most);
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i) {
+    for (size_t i = 0; i < helpers; ++i) {
         try {
             threads.emplace_back([this] {
                 decodeAskedWhileAny();
@@ -308,22 +329,33 @@ void Prefetch::takeAskedNow(Renderer& r) {
 void Prefetch::decodeAll() {
     for (;;) {
         std::string name;
+        std::vector<SDL_Surface*> freeing;
         {
             // A few pictures ready at most: the frame loop takes them as it has time. Only what a scene has asked
             // for: a picture decoded ahead of its scene would hold its memory (and its GPU copy) from then on,
-            // and a scene asks for its pictures a fade before it shows them.
+            // and a scene asks for its pictures a fade before it shows them. The pixels let go are freed first.
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || (ready_.size() < 4 && nextAllowed() != wanted_.end()); });
+            wake_.wait(lock, [&] {
+                return stopping_ || !toFree_.empty() || (ready_.size() < 4 && nextAllowed() != wanted_.end());
+            });
             if (stopping_) break;
-            const auto next = nextAllowed();
-            name = std::move(*next);
-            wanted_.erase(next);
-            ++decodingAsked_;
+            freeing.swap(toFree_);
+            if (freeing.empty()) {
+                const auto next = nextAllowed();
+                name = std::move(*next);
+                wanted_.erase(next);
+                ++decodingAsked_;
+            }
+        }
+        if (!freeing.empty()) {
+            for (SDL_Surface* pixels : freeing) SDL_FreeSurface(pixels);
+            continue;
         }
         SDL_Surface* rgba = decodeRgba(dir_ + "/" + name);
+        const AlphaScan alpha = scanAlpha(rgba);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            handOver(std::move(name), rgba);
+            handOver(std::move(name), rgba, alpha);
             --decodingAsked_;
         }
         wake_.notify_all();
@@ -423,8 +455,8 @@ bool Prefetch::followFade(Renderer&) {
     return dropped;
 }
 
-void Prefetch::handOver(std::string name, SDL_Surface* rgba) {
-    if (rgba) ready_.emplace_back(std::move(name), rgba);  // else left to the game's own load to report
+void Prefetch::handOver(std::string name, SDL_Surface* rgba, const AlphaScan& alpha) {
+    if (rgba) ready_.push_back({std::move(name), rgba, alpha});  // else left to the game's own load to report
     else asked_.erase(name);
 }
 

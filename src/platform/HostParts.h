@@ -134,7 +134,15 @@ private:
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::pair<std::string, SDL_Surface*>> ready_;
+    // Decoded pictures waiting for the frame loop, with what their alpha says (scanned on the thread that
+    // decoded them).
+    struct Decoded {
+        std::string file;
+        SDL_Surface* pixels = nullptr;
+        AlphaScan alpha;
+    };
+    std::deque<Decoded> ready_;
+    std::vector<SDL_Surface*> toFree_;  // pixels the pictures let go, freed by the worker
     std::set<std::string> asked_;  // in wanted_, being decoded or in ready_: a second ask is the same picture
     int decodingAsked_ = 0;  // pictures taken from wanted_ and not in ready_ yet
     // While holding, the worker takes from wanted_ only the pictures named in first_ (with mutex_ held).
@@ -149,7 +157,8 @@ private:
     bool fadeBegan_ = false;
     bool stopping_ = false;
     void decodeAskedWhileAny();  // takeAskedNow's threads: takes from wanted_ until it is empty
-    void handOver(std::string name, SDL_Surface* rgba);  // into ready_ (null: it failed), with mutex_ held
+    // Into ready_ (null: it failed), with mutex_ held.
+    void handOver(std::string name, SDL_Surface* rgba, const AlphaScan& alpha);
 #ifdef __EMSCRIPTEN__
 public:
     // Takes the pictures the game has asked for that the browser has finished decoding (the host calls this

@@ -238,9 +238,7 @@ void Renderer::learnPixels(Texture* tex) {
     if (tex->opaque >= 0) return;
     tex->opaque = 0;
     SDL_Surface* s = tex->pixels();
-    // Pictures made in memory (render targets) learn their own box as their pixels change, and a header that
-    // lied gives other sizes: those are drawn whole.
-    if (s) tex->learnFrom(s, !tex->path.empty() && s->w == tex->width && s->h == tex->height);
+    if (s) tex->learnFrom(s, tex->boxFrom(s));
 }
 
 namespace {

@@ -314,9 +314,11 @@ SDL_Surface* Texture::pixels() {
     return surface;
 }
 
-void Texture::learnFrom(SDL_Surface* s, bool content) {
-    opaque = 0;
-    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_LockSurface(s) != 0) return;
+AlphaScan scanAlpha(SDL_Surface* s) {
+    AlphaScan scan;
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_LockSurface(s) != 0) return scan;
+    scan.valid = true;
+    scan.w = s->w, scan.h = s->h;
     // One pass over the alpha bytes: whether all are 255, and the box of those that are not 0.
     bool all = true;
     int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
@@ -339,22 +341,44 @@ void Texture::learnFrom(SDL_Surface* s, bool content) {
         y1 = y;
     }
     SDL_UnlockSurface(s);
-    opaque = all ? 1 : 0;
-    if (!content) return;
-    if (x1 < 0) {
+    scan.opaque = all;
+    scan.x0 = x0, scan.y0 = y0, scan.x1 = x1, scan.y1 = y1;
+    return scan;
+}
+
+void Texture::learnFrom(SDL_Surface* s, bool content) { learnFrom(scanAlpha(s), content); }
+
+void Texture::learnFrom(const AlphaScan& scan, bool content) {
+    opaque = scan.valid && scan.opaque ? 1 : 0;
+    if (!scan.valid || !content) return;
+    if (scan.x1 < 0) {
         contentX = contentY = contentW = contentH = 0;
         return;
     }
     constexpr int kMargin = 2;
-    contentX = std::max(0, x0 - kMargin);
-    contentY = std::max(0, y0 - kMargin);
-    contentW = std::min(s->w, x1 + 1 + kMargin) - contentX;
-    contentH = std::min(s->h, y1 + 1 + kMargin) - contentY;
+    contentX = std::max(0, scan.x0 - kMargin);
+    contentY = std::max(0, scan.y0 - kMargin);
+    contentW = std::min(scan.w, scan.x1 + 1 + kMargin) - contentX;
+    contentH = std::min(scan.h, scan.y1 + 1 + kMargin) - contentY;
 }
+
+bool Texture::boxFrom(const SDL_Surface* s) const {
+    return s && !path.empty() && s->w == width && s->h == height;
+}
+
+namespace {
+std::function<void(SDL_Surface*)>& pixelsFreer() {
+    static std::function<void(SDL_Surface*)> freer;
+    return freer;
+}
+}  // namespace
+
+void setPixelsFreer(std::function<void(SDL_Surface*)> freer) { pixelsFreer() = std::move(freer); }
 
 void Texture::releasePixels() {
     if (!surface || path.empty() || keepPixels) return;
-    SDL_FreeSurface(surface);
+    if (pixelsFreer()) pixelsFreer()(surface);
+    else SDL_FreeSurface(surface);
     surface = nullptr;
 }
 
@@ -449,7 +473,7 @@ bool TextureCache::hasPixels(const std::string& file) const {
     return it != cache_.end() && (!it->second || it->second->surface || it->second->decodeFailed);
 }
 
-void TextureCache::adopt(const std::string& file, SDL_Surface* rgba) {
+void TextureCache::adopt(const std::string& file, SDL_Surface* rgba, const AlphaScan* alpha) {
     if (!rgba) return;
     if (file.empty()) {
         SDL_FreeSurface(rgba);
@@ -460,8 +484,12 @@ void TextureCache::adopt(const std::string& file, SDL_Surface* rgba) {
         // Known already: the decoded pixels are taken only if it has none yet.
         Texture* tex = it->second.get();
         if (tex) tex->asked = true;  // decoded because the game wanted it
-        if (tex && !tex->surface && !tex->texture && !tex->decodeFailed) tex->surface = rgba;
-        else SDL_FreeSurface(rgba);
+        if (tex && !tex->surface && !tex->texture && !tex->decodeFailed) {
+            tex->surface = rgba;
+            if (alpha && tex->opaque < 0) tex->learnFrom(*alpha, tex->boxFrom(rgba));
+        } else {
+            SDL_FreeSurface(rgba);
+        }
         return;
     }
     auto tex = std::make_shared<Texture>();
@@ -470,6 +498,7 @@ void TextureCache::adopt(const std::string& file, SDL_Surface* rgba) {
     tex->width = rgba->w;
     tex->height = rgba->h;
     tex->surface = rgba;
+    if (alpha) tex->learnFrom(*alpha, tex->boxFrom(rgba));
     cache_[file] = tex;
 }
 

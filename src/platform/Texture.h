@@ -24,6 +24,18 @@ struct SDL_Surface;
 
 namespace eng {
 
+// What one pass over a picture's alpha finds: whether every pixel is fully opaque, and the box of the pixels
+// that are not fully transparent (x1 < x0 when there is none). `valid` is false for pixels of a layout other
+// than RGBA32, which teach nothing. A pure function of the pixels, so the decoder threads can take it on while
+// they hold a picture, and the frame that shows it need not.
+struct AlphaScan {
+    bool valid = false;
+    bool opaque = false;
+    int w = 0, h = 0;  // the pixels' size
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+AlphaScan scanAlpha(SDL_Surface* rgba);
+
 struct Texture {
     std::string file;
     std::string path;                // where its pixels are decoded from (empty: made in memory, no file)
@@ -52,10 +64,20 @@ struct Texture {
     // Learns from RGBA32 pixels whether the picture is opaque and, with `content`, the box of its visible
     // pixels (contentX...); pixels of another layout teach nothing (the picture counts as not opaque).
     void learnFrom(SDL_Surface* rgba, bool content);
+    void learnFrom(const AlphaScan& scan, bool content);
+    // Whether the box of visible pixels can be learned from these pixels: only for a picture from a file
+    // whose pixels have the size its header gave (pictures made in memory learn their own box as their pixels
+    // change; a header that lied gives other sizes: those are drawn whole).
+    bool boxFrom(const SDL_Surface* rgba) const;
     // Frees the decoded pixels of a picture from a file (the window's renderer does once it holds its copy);
-    // they are decoded again should anything need them.
+    // they are decoded again should anything need them. They go to the pixels' freer (setPixelsFreer).
     void releasePixels();
 };
+
+// Where the pixels that pictures let go (releasePixels) are freed, on the main thread: at once by default (an
+// empty freer); the windowed host hands them to its decoder's thread, as handing a picture's memory back to
+// the system takes a fraction of a millisecond per picture that the frame need not spend.
+void setPixelsFreer(std::function<void(SDL_Surface*)> freer);
 
 class TextureCache {
 public:
@@ -68,7 +90,9 @@ public:
     void dropGpuCopies();
     // Takes an RGBA32 surface decoded ahead of time (the windowed host decodes the pack on a worker thread) as
     // the pixels of `file`, unless they are decoded already; the cache owns the surface either way.
-    void adopt(const std::string& file, SDL_Surface* rgba);
+    // With `alpha` (scanAlpha of the same pixels, made where they were decoded), the picture knows at once
+    // whether it is opaque and where its visible box lies, and no frame scans them again.
+    void adopt(const std::string& file, SDL_Surface* rgba, const AlphaScan* alpha = nullptr);
     // Whether the pixels of `file` are decoded already (nothing to decode ahead).
     bool hasPixels(const std::string& file) const;
     // Forgets the pictures the game asked for that nothing holds any more (the windowed host calls this once

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "HostParts.h"
 #include "Renderer.h"
 #include "Texture.h"
@@ -119,6 +121,44 @@ TEST_F(DrawEconomyTest, TheWindowsDecoderDecodesOnlyWhatIsAskedFor) {
         EXPECT_FALSE(cache.hasPixels(other)) << other;
     prefetch.stop();
     EXPECT_EQ(cache.onUndecoded, nullptr);
+}
+
+// The decoder's threads also learn what each picture's alpha says (whether it is opaque, its visible box), so
+// that the frame taking the picture does not scan its pixels: it knows what a scan of the pixels would find,
+// before anything has drawn it.
+TEST_F(DrawEconomyTest, TheWindowsDecoderLearnsEachPicturesAlphaOffTheFrameLoop) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0);
+    const SDL_Rect square{70, 10, 10, 10};
+    SDL_FillRect(s, &square, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "margins.png").c_str()), 0);
+    SDL_FreeSurface(s);
+
+    host::Prefetch prefetch;
+    prefetch.start(Engine::get().assetsDir());
+    for (const char* file : {"bg.png", "margins.png"}) {
+        auto sprite = add(file, 300, 300, 0);
+        const Uint32 until = SDL_GetTicks() + 10000;
+        while (!prefetch.step(r) && SDL_GetTicks() < until) SDL_Delay(1);
+        const Texture* got = sprite->getTexture().get();
+        ASSERT_NE(got->surface, nullptr) << file;  // taken, and not drawn yet
+
+        Texture scanned;
+        scanned.path = got->path;
+        scanned.width = got->width;
+        scanned.height = got->height;
+        SDL_Surface* pixels = decodeRgba(got->path);
+        scanned.learnFrom(pixels, true);
+        SDL_FreeSurface(pixels);
+        EXPECT_GE(got->opaque, 0) << file;
+        EXPECT_EQ(got->opaque, scanned.opaque) << file;
+        EXPECT_EQ(std::vector<int>({got->contentX, got->contentY, got->contentW, got->contentH}),
+                  std::vector<int>({scanned.contentX, scanned.contentY, scanned.contentW, scanned.contentH}))
+            << file;
+    }
+    EXPECT_EQ(Engine::get().textures().get("bg.png")->opaque, 1);
+    EXPECT_EQ(Engine::get().textures().get("margins.png")->contentW, 14);
+    prefetch.stop();
 }
 
 // After a scene change the windowed host lets go of the pictures nothing holds; those decoded ahead and not
