@@ -45,6 +45,12 @@ void writeWav(const std::filesystem::path& p, uint32_t rate, uint32_t samples, S
     for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(sample(i)));
 }
 
+// Closes the sound device a test opened, however the test ends.
+struct ClosesAudio {
+    Audio& a;
+    ~ClosesAudio() { a.close(); }
+};
+
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,10 +149,7 @@ TEST_F(AudioTest, StoppingTheFrameLoopPausesMusicAndEffectsUntilItStarts) {
     auto& engine = Engine::get();
     Audio& audio = engine.audio();
     if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
-    struct Close {
-        Audio& a;
-        ~Close() { a.close(); }
-    } close{audio};
+    ClosesAudio close{audio};
     audio.playBackgroundMusic("tap.wav", true);
     const unsigned loop = audio.playEffect("tap.wav", true);
     ASSERT_TRUE(audio.isEffectPlaying(loop));
@@ -202,10 +205,7 @@ TEST_F(AudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItOpens) {
 TEST_F(AudioTest, LettingGoOfUnusedSoundsKeepsThosePlaying) {
     Audio& audio = Engine::get().audio();
     if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
-    struct Close {
-        Audio& a;
-        ~Close() { a.close(); }
-    } close{audio};
+    ClosesAudio close{audio};
     std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "pop.wav");
     const unsigned loop = audio.playEffect("tap.wav", true);
     audio.stopEffect(audio.playEffect("pop.wav"));
@@ -231,10 +231,7 @@ TEST_F(AudioTest, SoundsAskedForAheadAreDecodedOnceAndKeptThroughTheNextLettingG
     audio.decodeAhead("pop.wav");
     EXPECT_FALSE(audio.decodeAheadStep());  // closed
     if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
-    struct Close {
-        Audio& a;
-        ~Close() { a.close(); }
-    } close{audio};
+    ClosesAudio close{audio};
     EXPECT_TRUE(audio.decodeAheadStep());
     EXPECT_FALSE(audio.decodeAheadStep());  // asked twice, decoded once
     std::filesystem::remove(dir_ / "pop.wav");
@@ -253,21 +250,19 @@ TEST_F(AudioTest, SoundsAskedForAheadAreDecodedOnceAndKeptThroughTheNextLettingG
 TEST_F(AudioTest, SoundsAskedForAheadAreKeptThroughAFadesTwoLettingsGo) {
     Audio& audio = Engine::get().audio();
     if (!audio.open()) GTEST_SKIP() << "no audio driver, not even the dummy one: " << SDL_GetError();
-    struct Close {
-        Audio& a;
-        ~Close() { a.close(); }
-    } close{audio};
-    std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "pop.wav");
-    audio.decodeAhead("pop.wav");
+    ClosesAudio close{audio};
+    // A file of its own: the engine reports a missing file once per run, and other tests use theirs.
+    std::filesystem::copy_file(dir_ / "tap.wav", dir_ / "stew.wav");
+    audio.decodeAhead("stew.wav");
     audio.releaseUnusedEffects(true);  // the fade begins
     EXPECT_TRUE(audio.decodeAheadStep());
-    std::filesystem::remove(dir_ / "pop.wav");
+    std::filesystem::remove(dir_ / "stew.wav");
     audio.releaseUnusedEffects();  // the scene before is gone
-    audio.stopEffect(audio.playEffect("pop.wav"));
+    audio.stopEffect(audio.playEffect("stew.wav"));
     EXPECT_TRUE(events("asset.missing").empty());
     audio.releaseUnusedEffects(true);  // the next scene change
     audio.releaseUnusedEffects();
-    audio.playEffect("pop.wav");
+    audio.playEffect("stew.wav");
     EXPECT_EQ(events("asset.missing").size(), 1u);
 }
 

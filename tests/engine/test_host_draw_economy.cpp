@@ -39,6 +39,15 @@ protected:
         SDL_FreeSurface(surface);
         EngineFixture::TearDown();
     }
+    // "margins.png": 100 x 60, clear but for a red 10 x 10 square at pixels 70..79, 10..19 (from the top left).
+    void writeMarginsPicture() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, 0);
+        const SDL_Rect square{70, 10, 10, 10};
+        SDL_FillRect(s, &square, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir_ / "margins.png").c_str()), 0);
+        SDL_FreeSurface(s);
+    }
     SpritePtr add(const char* file, float x, float y, int z) {
         auto s = Sprite::create(file);
         s->setPosition(x, y);
@@ -127,12 +136,7 @@ TEST_F(DrawEconomyTest, TheWindowsDecoderDecodesOnlyWhatIsAskedFor) {
 // that the frame taking the picture does not scan its pixels: it knows what a scan of the pixels would find,
 // before anything has drawn it.
 TEST_F(DrawEconomyTest, TheWindowsDecoderLearnsEachPicturesAlphaOffTheFrameLoop) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, 0);
-    const SDL_Rect square{70, 10, 10, 10};
-    SDL_FillRect(s, &square, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "margins.png").c_str()), 0);
-    SDL_FreeSurface(s);
+    writeMarginsPicture();
 
     host::Prefetch prefetch;
     prefetch.start(Engine::get().assetsDir());
@@ -186,13 +190,7 @@ TEST_F(DrawEconomyTest, PicturesNothingHoldsAreLetGoAfterASceneChange) {
 // A picture with transparent margins is drawn as its visible part only, which lands exactly where the whole
 // picture would have put it: plain, mirrored and scaled.
 TEST_F(DrawEconomyTest, APictureWithTransparentMarginsDrawsOnlyItsContentInPlace) {
-    // 100 x 60, clear but for a red 10 x 10 square at pixels 70..79, 10..19 (from the top left).
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, 0);
-    const SDL_Rect square{70, 10, 10, 10};
-    SDL_FillRect(s, &square, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "margins.png").c_str()), 0);
-    SDL_FreeSurface(s);
+    writeMarginsPicture();
 
     struct Case {
         const char* what;
