@@ -140,10 +140,12 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     if (!t) return nullptr;
     // SDL's software renderer filters pictures pixel by pixel on the CPU, several times slower than sampling
     // the nearest pixel; there the speed matters more (it is the fallback without a GPU), except for turned
-    // pictures on the screen (copyOrthogonal).
+    // pictures on the screen (copyOrthogonal) and soft pictures stored smaller than they are drawn, which the
+    // nearest pixel would show as blocks.
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const bool stretched = pixels->w < tex->width || pixels->h < tex->height;
+    SDL_SetTextureScaleMode(t, software && !stretched ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     tex->texture = t;
     owners()[t] = {sdl_, generationOf(sdl_)};
     if (releasesPixels_ && !tex->keepPixels) {

@@ -396,6 +396,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
         tex = std::make_shared<Texture>();
         tex->file = file;
         tex->path = path;
+        if (good) drawnSize(file, w, h);
         tex->width = w;
         tex->height = h;
         tex->asked = true;
@@ -416,6 +417,17 @@ void TextureCache::reportBroken(const std::string& file, const std::string& why)
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     std::fprintf(stderr, "cannot use %s: %s\n", name.c_str(), why.c_str());
+}
+
+void TextureCache::drawnSize(const std::string& file, int& width, int& height) {
+    int w = 0, h = 0;
+    if (width <= 0 || height <= 0 || !recordedSize(file, w, h)) return;
+    for (int k = 2; k <= kMaxStoredFraction; ++k)
+        if (w == k * width && h == k * height) {
+            width = w;
+            height = h;
+            return;
+        }
 }
 
 bool TextureCache::recordedSize(const std::string& file, int& width, int& height) {
@@ -497,6 +509,7 @@ void TextureCache::adopt(const std::string& file, SDL_Surface* rgba, const Alpha
     tex->path = services::assets().path(file);
     tex->width = rgba->w;
     tex->height = rgba->h;
+    drawnSize(file, tex->width, tex->height);
     tex->surface = rgba;
     if (alpha) tex->learnFrom(*alpha, tex->boxFrom(rgba));
     cache_[file] = tex;

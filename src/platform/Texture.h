@@ -39,7 +39,7 @@ AlphaScan scanAlpha(SDL_Surface* rgba);
 struct Texture {
     std::string file;
     std::string path;                // where its pixels are decoded from (empty: made in memory, no file)
-    int width = 0, height = 0;
+    int width = 0, height = 0;       // its size on screen; a soft picture's pixels are fewer (drawnSize)
     SDL_Texture* texture = nullptr;  // GPU copy, made lazily for the current renderer
     SDL_Surface* surface = nullptr;  // CPU copy in RGBA32 once decoded (or given); see pixels()
     int opaque = -1;                 // every pixel fully opaque: 1 yes, 0 no, -1 not looked at yet
@@ -106,6 +106,10 @@ public:
     void reportBroken(const std::string& file, const std::string& why);
     // The size the pack's index records for a picture; false when it records none (or the index is broken).
     bool recordedSize(const std::string& file, int& width, int& height);
+    // The size a picture whose pixels are `width` x `height` takes on screen: the index's size when that is
+    // exactly 2 to kMaxStoredFraction times the pixels' in both directions (a soft picture, a glow or rays,
+    // which the pack stores smaller and the renderer stretches), else the pixels' own.
+    void drawnSize(const std::string& file, int& width, int& height);
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
@@ -127,6 +131,8 @@ constexpr size_t kMaxPictureFileBytes = size_t(16) << 20;
 // hex digits) of every byte before that line.
 constexpr const char* kPictureSizesFile = "picture_sizes.tsv";
 constexpr size_t kMaxPictureSizesBytes = size_t(1) << 20;
+// A soft picture may be stored at down to this fraction of its size a side (TextureCache::drawnSize).
+constexpr int kMaxStoredFraction = 4;
 
 // Checks PNG bytes without decoding them: the signature; IHDR first, with a size within the limits and a
 // valid depth, colour type, compression, filter and interlace; every chunk whole within the bytes, with a

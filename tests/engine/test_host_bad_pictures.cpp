@@ -285,6 +285,36 @@ TEST_F(BadPicturesTest, APngCutInHalfIsReportedAndKeepsItsRecordedSize) {
     EXPECT_NE(good->getTexture()->pixels(), nullptr);
 }
 
+// A soft picture the pack stores at a fraction of its size takes the size the index records on screen, but
+// only for an exact fraction of 1/2 to 1/4 in both directions; any other index size (a stale or damaged row)
+// leaves the picture at its pixels' size. Pictures decoded ahead (adopted) learn the same size.
+TEST_F(BadPicturesTest, APictureStoredSmallerTakesTheIndexsSizeOnlyForAnExactFraction) {
+    struct Case {
+        const char* name;
+        int indexW, indexH, drawnW, drawnH;
+    } cases[] = {
+        {"half.png", 40, 24, 40, 24},        {"third.png", 60, 36, 60, 36},     {"quarter.png", 80, 48, 80, 48},
+        {"fifth.png", 100, 60, 20, 12},      {"off.png", 41, 24, 20, 12},       {"one_axis.png", 40, 12, 20, 12},
+        {"same.png", 20, 12, 20, 12},        {"smaller.png", 10, 6, 20, 12},
+    };
+    std::vector<std::tuple<std::string, int, int>> rows;
+    for (const Case& c : cases) {
+        write(c.name, palettePng(20, 12).bytes());
+        rows.emplace_back(c.name, c.indexW, c.indexH);
+    }
+    rows.emplace_back("ahead.png", 40, 24);
+    write(kPictureSizesFile, indexOf(rows));
+    for (const Case& c : cases) {
+        auto s = Sprite::create(c.name);
+        EXPECT_EQ(s->getContentSize(), Size(float(c.drawnW), float(c.drawnH))) << c.name;
+        ASSERT_NE(s->getTexture()->pixels(), nullptr) << c.name;
+        EXPECT_EQ(s->getTexture()->pixels()->w, 20) << c.name;
+    }
+    Engine::get().textures().adopt("ahead.png", SDL_CreateRGBSurfaceWithFormat(0, 20, 12, 32, SDL_PIXELFORMAT_RGBA32));
+    EXPECT_EQ(Sprite::create("ahead.png")->getContentSize(), Size(40, 24));
+    EXPECT_TRUE(missing().empty());
+}
+
 // A picture that passes the check but whose pixels do not decode (its compressed data is not zlib) is
 // reported when it is first drawn, once.
 TEST_F(BadPicturesTest, PixelsThatDoNotDecodeAreReportedOnce) {

@@ -135,6 +135,26 @@ TEST(Renderer, TurnedPictureIsFilteredOnTheSoftwareRenderer) {
     EXPECT_GT(blended, 400);  // a band a few pixels wide down the middle; nearest sampling gives none
 }
 
+// A soft picture stored at half its size fills the whole box it is drawn in, and is filtered even where the
+// software renderer samples straight copies at the nearest pixel: stretched, nearest sampling shows as blocks.
+TEST(Renderer, APictureStoredAtHalfSizeFillsItsBoxFiltered) {
+    Canvas canvas(768, 1024);
+    auto tex = redBlue();  // 16 x 16 pixels
+    tex->width = tex->height = 32;
+    canvas.r.drawQuad(tex.get(), Affine{}, Rect(200, 300, 320, 320), {0, 0}, {1, 1}, {255, 255, 255, 255},
+                      BlendFunc::Normal);
+    EXPECT_TRUE(isColor(canvas.at(210, 310), 255, 0, 0));
+    EXPECT_TRUE(isColor(canvas.at(510, 610), 0, 0, 255));
+    EXPECT_TRUE(isColor(canvas.at(190, 460), 0, 0, 0));  // just outside the box on each side
+    EXPECT_TRUE(isColor(canvas.at(530, 460), 0, 0, 0));
+    int blended = 0;
+    for (float x = 330; x < 390; x += 1) {
+        const SDL_Color p = canvas.at(x, 460);
+        if (p.r > 40 && p.b > 40) ++blended;
+    }
+    EXPECT_GT(blended, 5);  // a band across the middle where red meets blue; nearest sampling gives none
+}
+
 TEST(Renderer, DesignSpaceIsYUpAndStretchedToTheOutput) {
     Canvas canvas(200, 100);  // not 3:4: both axes are stretched on their own
     canvas.r.fillRect(Rect(0, 0, 384, 512), {0, 255, 0, 255});  // the bottom-left quarter

@@ -1,13 +1,14 @@
 #!/bin/sh
-# Renders one SVG to a PNG at the picture's own size. On failure the message names the source file,
-# and no half-written PNG is left behind.
-#   render_svg.sh <rsvg-convert> <in.svg> <out.png> [<ImageMagick convert>]
+# Renders one SVG to a PNG at the picture's own size, or at <zoom> times it (0.5 for the soft pictures the
+# pack stores at half size). On failure the message names the source file, and no half-written PNG is left
+# behind.
+#   render_svg.sh <rsvg-convert> <in.svg> <out.png> [<ImageMagick convert> [<zoom>]]
 # With ImageMagick, the PNG is written again losslessly in the form that decodes fastest for its size (every
 # row filtered "up", zlib at level 9 with its filtered strategy): about twice as fast to decode as the
 # renderer's own and a fifth smaller. Metadata (dates) is left out, so the same drawing gives the same file.
-rsvg="$1"; in="$2"; out="$3"; magick="${4:-}"
+rsvg="$1"; in="$2"; out="$3"; magick="${4:-}"; zoom="${5:-1}"
 tmp="$out.tmp"
-if ! err=$("$rsvg" --format=png -o "$tmp" "$in" 2>&1) || [ ! -s "$tmp" ]; then
+if ! err=$("$rsvg" --format=png --zoom="$zoom" -o "$tmp" "$in" 2>&1) || [ ! -s "$tmp" ]; then
   rm -f "$tmp"
   echo "asset error: cannot render picture '$in' -> '$(basename "$out")'" >&2
   [ -n "$err" ] && printf '  %s\n' "$err" >&2

@@ -154,6 +154,36 @@ class PictureTools(unittest.TestCase):
         self.assertIn("Juice bowl.svg", p.stderr)
         self.assertEqual(sorted(os.listdir(self.d)), ["Juice bowl.svg"])
 
+    @unittest.skipUnless(shutil.which("rsvg-convert"), "no rsvg-convert")
+    def test_a_soft_picture_is_stored_at_half_size_and_indexed_at_its_own(self):
+        svg = os.path.join(self.d, "rays.svg")
+        with open(svg, "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30"'
+                    ' fill="#fc0"/></svg>')
+        pngs = [os.path.join(self.d, n) for n in ("rays.png", "plain.png")]
+        for png, zoom in zip(pngs, ("0.5", "1")):
+            subprocess.run(["sh", os.path.join(HERE, "render_svg.sh"), shutil.which("rsvg-convert"), svg, png, "",
+                            zoom], check=True)
+        self.assertEqual(picture_size(pngs[0]), (20, 15))
+        self.assertEqual(picture_size(pngs[1]), (40, 30))
+        index = os.path.join(self.d, "picture_sizes.tsv")
+        tool = os.path.join(HERE, "picture_sizes.py")
+        subprocess.run([sys.executable, tool, index, "--half", "rays.png"] + pngs, check=True)
+        with open(index) as f:
+            rows = [line.split("\t") for line in f.read().splitlines()[1:-1]]
+        self.assertEqual(rows, [["plain.png", "40", "30"], ["rays.png", "40", "30"]])
+        # A name to halve that is not in the pack is a mistake in the build, not a silent no-op.
+        p = subprocess.run([sys.executable, tool, index, "--half", "glow.png"] + pngs, capture_output=True, text=True)
+        self.assertNotEqual(p.returncode, 0)
+        self.assertIn("glow.png", p.stderr)
+
+
+def picture_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24])
+
+
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 IMAGES = os.path.join(ROOT, "assets", "images")
