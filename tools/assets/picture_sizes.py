@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the pack's index of picture sizes: the size of every picture, read from its PNG header.
 
-    picture_sizes.py OUTPUT [--half NAME.png ...] PICTURE.png ...
+    picture_sizes.py OUTPUT [--smaller NAME.png=K ...] PICTURE.png ...
 
 The game reads it (src/platform/Texture.h, kPictureSizesFile) so that a picture it cannot use (missing, cut
 short, damaged) still takes its place on screen as an empty box of the size the layout was made for, and so
-that a soft picture stored at half its size (each one named with --half) is drawn at its full size: the
-index records twice its header's size. One line a picture, "file<TAB>width<TAB>height", sorted by name; the last line is "crc32<TAB>" and the CRC-32 of
+that a picture the pack stores K times smaller a side (each one named with --smaller, K from 2 to 4: soft
+rays, a flat shade) is drawn at its full size: the index records K times its header's size. One line a
+picture, "file<TAB>width<TAB>height", sorted by name; the last line is "crc32<TAB>" and the CRC-32 of
 every byte before it, as eight lowercase hex digits.
 """
 import os
@@ -28,9 +29,12 @@ def main():
         sys.exit(__doc__)
     out = sys.argv[1]
     args = sys.argv[2:]
-    half = set()
-    while len(args) >= 2 and args[0] == "--half":
-        half.add(args[1])
+    smaller = {}
+    while len(args) >= 2 and args[0] == "--smaller":
+        name, _, k = args[1].rpartition("=")
+        if not name or k not in ("2", "3", "4"):
+            sys.exit(f"asset error: --smaller {args[1]!r} is not NAME.png=2, 3 or 4")
+        smaller[name] = int(k)
         args = args[2:]
     rows = {}
     for path in args:
@@ -38,10 +42,11 @@ def main():
         if "\t" in name or "\n" in name:
             sys.exit(f"asset error: picture name {name!r} holds a tab or a newline")
         w, h = png_size(path)
-        rows[name] = (2 * w, 2 * h) if name in half else (w, h)
-    missing = sorted(half - set(rows))
+        k = smaller.get(name, 1)
+        rows[name] = (k * w, k * h)
+    missing = sorted(set(smaller) - set(rows))
     if missing:
-        sys.exit(f"asset error: no picture {', '.join(missing)} to store at half size")
+        sys.exit(f"asset error: no picture {', '.join(missing)} to store smaller")
     text = "# Picture sizes of the pack: file, width, height (written by tools/assets/picture_sizes.py)\n"
     text += "".join(f"{name}\t{w}\t{h}\n" for name, (w, h) in sorted(rows.items()))
     data = text.encode("utf-8")

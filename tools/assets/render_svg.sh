@@ -1,6 +1,6 @@
 #!/bin/sh
-# Renders one SVG to a PNG at the picture's own size, or at <zoom> times it (0.5 for the soft pictures the
-# pack stores at half size). On failure the message names the source file, and no half-written PNG is left
+# Renders one SVG to a PNG at the picture's own size, or at <zoom> times it (0.5 or 0.25 for the pictures the
+# pack stores smaller). On failure the message names the source file, and no half-written PNG is left
 # behind.
 #   render_svg.sh <rsvg-convert> <in.svg> <out.png> [<ImageMagick convert> [<zoom>]]
 # With ImageMagick, the PNG is written again losslessly in the form that decodes fastest for its size (every

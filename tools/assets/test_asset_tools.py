@@ -155,7 +155,7 @@ class PictureTools(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.d)), ["Juice bowl.svg"])
 
     @unittest.skipUnless(shutil.which("rsvg-convert"), "no rsvg-convert")
-    def test_a_soft_picture_is_stored_at_half_size_and_indexed_at_its_own(self):
+    def test_a_picture_stored_smaller_is_indexed_at_its_own_size(self):
         svg = os.path.join(self.d, "rays.svg")
         with open(svg, "w") as f:
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30"'
@@ -168,14 +168,15 @@ class PictureTools(unittest.TestCase):
         self.assertEqual(picture_size(pngs[1]), (40, 30))
         index = os.path.join(self.d, "picture_sizes.tsv")
         tool = os.path.join(HERE, "picture_sizes.py")
-        subprocess.run([sys.executable, tool, index, "--half", "rays.png"] + pngs, check=True)
+        subprocess.run([sys.executable, tool, index, "--smaller", "rays.png=2"] + pngs, check=True)
         with open(index) as f:
             rows = [line.split("\t") for line in f.read().splitlines()[1:-1]]
         self.assertEqual(rows, [["plain.png", "40", "30"], ["rays.png", "40", "30"]])
         # A name to halve that is not in the pack is a mistake in the build, not a silent no-op.
-        p = subprocess.run([sys.executable, tool, index, "--half", "glow.png"] + pngs, capture_output=True, text=True)
-        self.assertNotEqual(p.returncode, 0)
-        self.assertIn("glow.png", p.stderr)
+        for bad in ("glow.png=2", "rays.png=5"):
+            p = subprocess.run([sys.executable, tool, index, "--smaller", bad] + pngs, capture_output=True, text=True)
+            self.assertNotEqual(p.returncode, 0, bad)
+            self.assertIn(bad.split("=")[0] if bad.startswith("glow") else bad, p.stderr)
 
 
 def picture_size(path):
