@@ -887,8 +887,10 @@ try {
     const started = Date.now();
     const game = process.env.TAVOLETTE_GAME || path.join(root, 'build-test/tavolette');
     // The pancake's playthrough, its first bite made where the stack covers the plate's white, a screenshot just
-    // before it and one when its crumbs have gone. (The page's picture of a screenshot is the frame after it,
-    // so the script only waits in that frame.)
+    // before it and one when its crumbs have gone. The child looks for half a minute first, which at 60 game
+    // frames a browser frame still leaves the page only a few dozen browser frames to ready the erase in (one
+    // warm-up a frame, once the bite's picture is decoded). The page's picture of a screenshot is the frame after
+    // it, so the script only waits in that frame.
     const pancake = fs.readFileSync(path.join(root, 'tests/scripts/pancake.script'), 'utf8');
     const firstBite = pancake.indexOf('tap 384 470\n', pancake.indexOf('# Eating'));
     if (firstBite < 0) throw new Error('pancake.script no longer has its first bite "tap 384 470"');
