@@ -33,6 +33,7 @@
 #include "Engine.h"
 #include "FrameSteps.h"
 #include "HostParts.h"
+#include "RenderTarget.h"
 #include "Renderer.h"
 #include "Services.h"
 #include "Trace.h"
@@ -373,6 +374,9 @@ void frame(void* arg) {
         h.shown = true;
         EM_ASM({ if (Module.tavoletteFirstFrame) Module.tavoletteFirstFrame(); });
     }
+    // A render target's first drawing of a kind (a bite's erase) is readied on the GPU after the frame is drawn,
+    // one a frame, so that the frame that needs it does not pay for it.
+    RenderTarget::warmUpOne();
 }
 
 // The app is away while the page is hidden or covered (the page's "turn the phone" picture over a landscape

@@ -25,6 +25,9 @@
 // 13. A game recorded in the page (?record=1) by touch is saved with the grown-ups' button and replays headless
 //     in the desktop game (TAVOLETTE_GAME, default build-test/tavolette) to the same trace.
 // 14. A dish whose files cannot be fetched still opens after its loading screen, its pictures empty.
+// 15. A bite in the browser: the pancake's eating stage erases on WebGL's GPU (the erase's blend reaches WebGL,
+//     readied before the first bite), the bitten spot shows the plate beneath and the food around it stays, as
+//     in the desktop game's headless screenshots (TAVOLETTE_GAME) at the same moments; no WebGL complaint.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -112,6 +115,50 @@ async function pictureDiff(browser, a, b) {
       for (let i = 0; i < p.data.length; i++) max = Math.max(max, Math.abs(p.data[i] - q.data[i]));
       return max;
     }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+// The mean colour of each box (design space: centre x, y from the bottom left, width and height) of a PNG of the
+// whole 768 x 1024 picture at any size, and the mean difference of the channels of two such PNGs over `area`.
+async function boxColours(browser, png, boxes, other = null, area = null) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([a64, b64, boxes, area]) => {
+      const pixels = async (b64) => {
+        const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+        const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return g.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const rows = (p, [x, y, w, h]) => {
+        const sx = p.width / 768, sy = p.height / 1024;
+        return [Math.round((x - w / 2) * sx), Math.round((1024 - y - h / 2) * sy), Math.round(w * sx), Math.round(h * sy)];
+      };
+      const mean = (p, box) => {
+        const [x0, y0, w, h] = rows(p, box);
+        const sum = [0, 0, 0];
+        for (let y = y0; y < y0 + h; y++)
+          for (let x = x0; x < x0 + w; x++)
+            for (let c = 0; c < 3; c++) sum[c] += p.data[(y * p.width + x) * 4 + c];
+        return sum.map((v) => Math.round(v / (w * h)));
+      };
+      const p = await pixels(a64);
+      const colours = boxes.map((b) => mean(p, b));
+      if (!b64) return { colours };
+      // The other picture drawn at this one's size, then compared pixel by pixel over the area.
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const g = new OffscreenCanvas(p.width, p.height).getContext('2d');
+      g.drawImage(bitmap, 0, 0, p.width, p.height);
+      const q = g.getImageData(0, 0, p.width, p.height);
+      const [x0, y0, w, h] = rows(p, area);
+      let sum = 0;
+      for (let y = y0; y < y0 + h; y++)
+        for (let x = x0; x < x0 + w; x++)
+          for (let c = 0; c < 3; c++) sum += Math.abs(p.data[(y * p.width + x) * 4 + c] - q.data[(y * p.width + x) * 4 + c]);
+      return { colours, difference: sum / (w * h * 3) };
+    }, [png.toString('base64'), other ? other.toString('base64') : null, boxes, area]);
   } finally {
     await page.close();
   }
@@ -832,6 +879,89 @@ try {
           JSON.stringify({ ...state, asked, missing }));
     const unexpected = errors.filter((e) => !/^Failed to load resource|^cannot use /.test(e));
     check(unexpected.length === 0, 'no console error when a dish cannot be fetched', unexpected.join('\n       '));
+    await context.close();
+  }
+
+  // ---- 15. a bite in the browser, against the desktop game's
+  if (only(15)) {
+    const started = Date.now();
+    const game = process.env.TAVOLETTE_GAME || path.join(root, 'build-test/tavolette');
+    // The pancake's playthrough, its first bite made where the stack covers the plate's white, a screenshot just
+    // before it and one when its crumbs have gone. The child looks for half a minute first, which at 60 game
+    // frames a browser frame still leaves the page only a few dozen browser frames to ready the erase in (one
+    // warm-up a frame, once the bite's picture is decoded). The page's picture of a screenshot is the frame after
+    // it, so the script only waits in that frame.
+    const pancake = fs.readFileSync(path.join(root, 'tests/scripts/pancake.script'), 'utf8');
+    const firstBite = pancake.indexOf('tap 384 470\n', pancake.indexOf('# Eating'));
+    if (firstBite < 0) throw new Error('pancake.script no longer has its first bite "tap 384 470"');
+    const bite = [384, 445];
+    const script = (dir) => pancake.slice(0, firstBite) +
+      `wait 30\nscreenshot ${dir}/uneaten.png\nwait 0.1\ntap ${bite[0]} ${bite[1]}\nwait 1.5\nscreenshot ${dir}/bitten.png\nwait 0.1\n` +
+      pancake.slice(firstBite + 'tap 384 470\n'.length);
+    const deskDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavolette-bite-'));
+    let desk = null;
+    try {
+      fs.writeFileSync(path.join(deskDir, 'bite.script'), script(deskDir));
+      execFileSync(game, ['--headless', '--seed', '7', '--script', path.join(deskDir, 'bite.script')],
+                   { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+      desk = { uneaten: fs.readFileSync(path.join(deskDir, 'uneaten.png')),
+               bitten: fs.readFileSync(path.join(deskDir, 'bitten.png')) };
+    } catch (e) {
+      check(false, 'the desktop game plays the bite headless', String(e.stderr || e));
+    } finally {
+      fs.rmSync(deskDir, { recursive: true, force: true });
+    }
+    // WebGL's blend factors counted: the erase is "source zero, destination one minus source alpha".
+    const countErases = () => {
+      window.erasesOnGpu = 0;
+      for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+        if (!gl) continue;
+        const blend = gl.prototype.blendFuncSeparate;
+        gl.prototype.blendFuncSeparate = function (sc, dc, sa, da) {
+          if (sc === this.ZERO && dc === this.ONE_MINUS_SRC_ALPHA && sa === this.ZERO && da === this.ONE_MINUS_SRC_ALPHA)
+            window.erasesOnGpu++;
+          return blend.call(this, sc, dc, sa, da);
+        };
+      }
+    };
+    const complaints = [];
+    const { context, page, errors } = await openGame(
+      browser, { viewport: { width: 600, height: 800 } }, 'seed=7&trace=1&speed=60&pauseShots=1', script('/tmp'),
+      countErases, (p) => p.on('console', (m) => {
+        if (/INVALID_|incomplete|framebuffer|blend/i.test(m.text()) && !/GPU stall/.test(m.text())) complaints.push(m.text());
+      }));
+    shotsSeen.set(page, 0);
+    const uneaten = await nextScreenshot(page, 'uneaten.png');
+    const readied = await page.evaluate(() => ({ erases: window.erasesOnGpu, webgl: Module.ctx instanceof WebGLRenderingContext }));
+    await resume(page);
+    const bitten = await nextScreenshot(page, 'bitten.png');
+    const erases = await page.evaluate(() => window.erasesOnGpu);
+    await resume(page);
+    await page.waitForFunction(() => tavolette.scriptEnded !== null, null, { timeout: 120000 });
+    const result = await page.evaluate(() => tavolette.scriptEnded);
+    const scenes = (await readFile(page, '/tmp/tavolette.trace')).split('\n').filter((l) => l).map((l) => JSON.parse(l))
+      .filter((e) => e.ev === 'scene.run').map((e) => e.scene);
+    console.log(`the bite played in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    check(result.errors === 0 && scenes.includes('Pancake_S4') && readied.webgl && readied.erases > 0 &&
+          erases > readied.erases, 'the eating stage erases its bites on WebGL\'s GPU, readied before the first',
+          JSON.stringify({ errors: result.errors, scenes, readied, erases }));
+    if (desk) {
+      // The bite's middle, and the syrup-topped stack well outside the bite; the dish around the bite.
+      const boxes = [[...bite, 12, 12], [307, 563, 12, 12]];
+      const dish = [384, 480, 260, 200];
+      const [wu, wb, du, db] = await Promise.all([
+        boxColours(browser, uneaten, boxes, desk.uneaten, dish), boxColours(browser, bitten, boxes, desk.bitten, dish),
+        boxColours(browser, desk.uneaten, boxes), boxColours(browser, desk.bitten, boxes)]);
+      const near = (a, b, by) => a.every((v, i) => Math.abs(v - b[i]) <= by);
+      const bitOff = !near(du.colours[0], db.colours[0], 60);
+      check(bitOff && near(wu.colours[0], du.colours[0], 24) && near(wb.colours[0], db.colours[0], 24) &&
+            near(wb.colours[1], db.colours[1], 24) && near(wb.colours[1], wu.colours[1], 24) &&
+            wu.difference < 8 && wb.difference < 8,
+            'the bitten spot shows the plate beneath and the food around it stays, as in the desktop game',
+            JSON.stringify({ web: [wu, wb], desktop: [du.colours, db.colours] }));
+    }
+    check(errors.length === 0 && complaints.length === 0, 'no console error or WebGL complaint while eating',
+          [...errors, ...complaints].join('\n       '));
     await context.close();
   }
 } catch (e) {
