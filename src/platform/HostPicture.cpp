@@ -36,10 +36,7 @@ void drawFrame(Renderer& r) {
 // clears or covers the whole picture before it is shown.
 void readyVeil(Renderer& r) {
     if (!r.sdl()) return;
-    auto& engine = Engine::get();
-    const Size design = engine.getDesignResolution();
-    r.setDesignSize(design.width, design.height);
-    r.fillRect({0, 0, 1, 1}, {0, 0, 0, 128});
+    r.fillRect({0, 0, 1, 1}, {0, 0, 0, 128});  // in the design size the frame just drawn set
     SDL_RenderFlush(r.sdl());
 }
 

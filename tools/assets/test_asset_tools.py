@@ -18,6 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import check_asset_names  # noqa: E402
 import check_picture_sizes  # noqa: E402
+sys.path.insert(0, HERE)
+import picture_sizes  # noqa: E402
 
 SYNTH = None
 
@@ -164,26 +166,20 @@ class PictureTools(unittest.TestCase):
         for png, zoom in zip(pngs, ("0.5", "1")):
             subprocess.run(["sh", os.path.join(HERE, "render_svg.sh"), shutil.which("rsvg-convert"), svg, png, "",
                             zoom], check=True)
-        self.assertEqual(picture_size(pngs[0]), (20, 15))
-        self.assertEqual(picture_size(pngs[1]), (40, 30))
+        self.assertEqual(picture_sizes.png_size(pngs[0]), (20, 15))
+        self.assertEqual(picture_sizes.png_size(pngs[1]), (40, 30))
         index = os.path.join(self.d, "picture_sizes.tsv")
         tool = os.path.join(HERE, "picture_sizes.py")
         subprocess.run([sys.executable, tool, index, "--smaller", "rays.png=2"] + pngs, check=True)
         with open(index) as f:
             rows = [line.split("\t") for line in f.read().splitlines()[1:-1]]
         self.assertEqual(rows, [["plain.png", "40", "30"], ["rays.png", "40", "30"]])
-        # A name to halve that is not in the pack is a mistake in the build, not a silent no-op.
-        for bad in ("glow.png=2", "rays.png=5"):
+        # A name to shrink that is not in the pack, or a factor out of range, is a mistake in the build, not a
+        # silent no-op.
+        for bad, named in (("glow.png=2", "glow.png"), ("rays.png=5", "rays.png=5")):
             p = subprocess.run([sys.executable, tool, index, "--smaller", bad] + pngs, capture_output=True, text=True)
             self.assertNotEqual(p.returncode, 0, bad)
-            self.assertIn(bad.split("=")[0] if bad.startswith("glow") else bad, p.stderr)
-
-
-def picture_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    return struct.unpack(">II", head[16:24])
-
+            self.assertIn(named, p.stderr)
 
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
