@@ -380,14 +380,8 @@ int runHost(Application& app, const HostConfig& config) {
                 const bool dropped = prefetch->followFade(renderer);
                 if (prefetch->fadeJustBegan()) engine.audio().releaseUnusedEffects(true);
                 if (dropped || prefetch->fadeJustBegan()) giveBackFreedMemory();
-                // A render target's first drawing of a kind is readied on the GPU out of the frames that need it,
-                // and so, after the first frame (which the start-up waits for), is the fades' veil.
+                // A render target's first drawing of a kind is readied on the GPU out of the frames that need it.
                 RenderTarget::warmUpOne();
-                if (stats.frames == 2) {
-                    if (designCanvas) renderer.setTarget(designCanvas, kDesignWidth, kDesignHeight);
-                    readyVeil(renderer);
-                    if (designCanvas) renderer.setTarget(nullptr, 0, 0);
-                }
                 // After a scene change, out of the frame: the pictures only the old scene showed, and the sounds
                 // no longer playing, are let go.
                 if (engine.takeSceneGone()) {

@@ -60,9 +60,6 @@ void closeWindow(Window& w);
 bool openHeadless(Window& w, std::string& error);
 // Clears and draws the engine's current frame.
 void drawFrame(Renderer& r);
-// Has the renderer ready the blended fill of a colour (a scene change's veil) before any fade needs it: call
-// once, after a frame is presented and before the next is drawn, which draws over all of it.
-void readyVeil(Renderer& r);
 // Draws the current frame afresh and writes it as a PNG.
 bool saveScreenshot(Renderer& r, const std::string& file, std::string& error);
 

@@ -30,16 +30,6 @@ void drawFrame(Renderer& r) {
     engine.drawFrame(r, {0, 0, 0, 255});
 }
 
-// The veil of a scene change's fade is the one blended fill of a colour the game draws, and a software GL
-// builds a shader for it the first time it is drawn: in the first frame of the first fade, which took 10 ms
-// more for it. One corner pixel of the frame being made, drawn and sent to the GPU now, readies it; the frame
-// clears or covers the whole picture before it is shown.
-void readyVeil(Renderer& r) {
-    if (!r.sdl()) return;
-    r.fillRect({0, 0, 1, 1}, {0, 0, 0, 128});  // in the design size the frame just drawn set
-    SDL_RenderFlush(r.sdl());
-}
-
 namespace {
 
 // An SDL stream that collects what is written to it, so the PNG is made in memory and its file write checked.

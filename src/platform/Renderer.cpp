@@ -463,8 +463,47 @@ void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, Ble
     SDL_RenderGeometry(sdl_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
+namespace {
+
+// A small white picture made in memory, which a GPU renderer draws tinted in place of a plain fill (fillRect):
+// one for each SDL renderer, as its GPU copy goes with that renderer. Never freed (its pixels are 36 bytes), so
+// that nothing at exit destroys a copy whose renderer is gone.
+Texture* whitePicture(SDL_Renderer* sdl) {
+    static auto* whites = new std::unordered_map<SDL_Renderer*, std::pair<uint64_t, Texture*>>;
+    const uint64_t generation = generationOf(sdl);
+    auto& [made, white] = (*whites)[sdl];
+    if (white && made != generation) {
+        // A renderer of the past at the same address: its copy went with it.
+        white->texture = nullptr;
+        delete white;
+        white = nullptr;
+    }
+    if (!white) {
+        made = generation;
+        white = new Texture;
+        white->file = "(white)";
+        // Three pixels a side: a size that is not a power of two, as the game's pictures are, since a GL may
+        // build its texturing code separately for those.
+        white->width = white->height = 3;
+        white->surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+        if (white->surface) SDL_FillRect(white->surface, nullptr, 0xFFFFFFFFu);
+        white->keepPixels = true;
+    }
+    return white->surface ? white : nullptr;
+}
+
+}  // namespace
+
 void Renderer::fillRect(const Rect& designRect, Color4B color) {
-    drawQuad(nullptr, Affine{}, designRect, {0, 0}, {1, 1}, color, BlendFunc::Normal);
+    // A GL builds its code for each new way of drawing the first time it meets it. A fill of one colour is a
+    // way no picture draws, so the first fade's veil (the game's one fill) cost a frame that build, 10 ms on a
+    // software GL, and that code stayed in memory. Drawn as a white picture tinted with the colour, it is drawn
+    // the way the pictures already on the screen are. SDL's software renderer keeps the plain fill: its tint
+    // rounds differently, and it builds nothing.
+    SDL_RendererInfo info{};
+    const bool gpu = sdl_ && !recording_ && SDL_GetRendererInfo(sdl_, &info) == 0 &&
+                     !(info.flags & SDL_RENDERER_SOFTWARE);
+    drawQuad(gpu ? whitePicture(sdl_) : nullptr, Affine{}, designRect, {0, 0}, {1, 1}, color, BlendFunc::Normal);
 }
 
 void Renderer::pushClip(const Rect& designRect) {

@@ -82,6 +82,7 @@ public:
                   BlendFunc blend, bool flipX = false);
     // Draws a batch of triangles (3 vertices each) with one texture (particles).
     void drawTriangles(Texture* tex, const std::vector<Vertex>& verts, BlendFunc blend);
+    // A rectangle of one colour, blended by its alpha (a fade's veil); on a GPU, a tinted white picture.
     void fillRect(const Rect& designRect, Color4B color);
 
     // Leaves out every draw until the node `cover` draws itself (a picture hiding everything before it); null

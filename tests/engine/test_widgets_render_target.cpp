@@ -508,6 +508,42 @@ TEST_F(RenderTargetTest, ADestroyedGpuTargetIsOffItsFramebuffer) {
     screen.done();
 }
 
+// On a GPU renderer a fill of one colour (a fade's veil) is drawn as a tinted white picture: it must still be
+// exactly its colour, blended by its alpha, over just its rectangle, an opaque fill after a translucent one and
+// back again included.
+TEST(GpuFill, IsItsColourBlendedByItsAlphaOverItsRectangle) {
+    GpuScreen screen;
+    if (!screen.renderer) GTEST_SKIP() << "no GPU renderer here";
+    Renderer& r = *screen.renderer;
+    struct Case {
+        Color4B veil;
+        Color4B want;  // over the red ground
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {200, 40, 40, 255}},     // alpha 0 changes nothing
+        {{0, 0, 0, 128}, {100, 20, 20, 255}},   // half way through a fade
+        {{0, 0, 0, 255}, {0, 0, 0, 255}},       // its midpoint: opaque
+        {{0, 0, 0, 64}, {150, 30, 30, 255}},    // translucent again after the opaque one
+        {{255, 255, 255, 128}, {228, 148, 148, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.veil.a));
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;  // the GL driver's code for the new drawing
+#endif
+        r.setTarget(screen.frame, 768, 1024);
+        r.clear({0, 0, 0, 255});
+        r.fillRect(Rect(0, 0, 768, 1024), {200, 40, 40, 255});
+        r.fillRect(Rect(100, 200, 300, 400), c.veil);
+        expectPixel(screen.at(250, 400), c.want, 2);
+        expectPixel(screen.at(101, 201), c.want, 2);    // just inside its corners
+        expectPixel(screen.at(398, 598), c.want, 2);
+        expectPixel(screen.at(98, 400), {200, 40, 40, 255}, 2);  // just outside it
+        expectPixel(screen.at(250, 602), {200, 40, 40, 255}, 2);
+        screen.done();
+    }
+}
+
 // A warm-up readies the GPU for a later drawing without drawing it: the picture stays as it was, on the screen
 // and on the CPU. It waits for the target's own drawings, which a target of a scene still being made leaves to
 // prepare() or its first draw, and comes in a later frame.
