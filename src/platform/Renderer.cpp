@@ -62,6 +62,28 @@ SDL_BlendMode sdlBlend(BlendFunc b) {
 
 SDL_Color sdlColor(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 
+bool isSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// A small white picture made in memory, which a GPU renderer draws tinted in place of a plain fill (fillRect).
+// Three pixels a side: a size that is not a power of two, as the game's pictures are, since a GL may build its
+// texturing code separately for those. Never freed (its pixels are 36 bytes), so that nothing at exit destroys
+// a copy whose renderer is gone; forgetRenderer lets go of its copy with the renderer.
+Texture& whitePicture() {
+    static Texture* white = [] {
+        auto* t = new Texture;
+        t->file = "(white)";
+        t->width = t->height = 3;
+        t->surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+        if (t->surface) SDL_FillRect(t->surface, nullptr, 0xFFFFFFFFu);
+        t->keepPixels = true;
+        return t;
+    }();
+    return *white;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight) : sdl_(sdl) {
@@ -76,7 +98,15 @@ bool Renderer::isLive(SDL_Renderer* sdl, uint64_t generation) {
 }
 
 void Renderer::forgetRenderer(SDL_Renderer* sdl) {
-    // The copies' entries stay: a texture still holding one is then known to need a new copy.
+    // The copies' entries stay: a texture still holding one is then known to need a new copy. The renderer's own
+    // white picture forgets its copy now, so that a texture SDL makes later at the same address is not taken
+    // for it.
+    Texture& white = whitePicture();
+    auto it = white.texture ? owners().find(white.texture) : owners().end();
+    if (it != owners().end() && it->second.sdl == sdl) {
+        owners().erase(it);
+        white.texture = nullptr;
+    }
     live().erase(sdl);
 }
 
@@ -142,8 +172,7 @@ SDL_Texture* Renderer::gpuCopy(Texture* tex) {
     // the nearest pixel; there the speed matters more (it is the fallback without a GPU), except for turned
     // pictures on the screen (copyOrthogonal) and soft pictures stored smaller than they are drawn, which the
     // nearest pixel would show as blocks.
-    SDL_RendererInfo info{};
-    const bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool software = isSoftware(sdl_);
     const bool stretched = pixels->w < tex->width || pixels->h < tex->height;
     SDL_SetTextureScaleMode(t, software && !stretched ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     tex->texture = t;
@@ -463,47 +492,15 @@ void Renderer::drawTriangles(Texture* tex, const std::vector<Vertex>& verts, Ble
     SDL_RenderGeometry(sdl_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-namespace {
-
-// A small white picture made in memory, which a GPU renderer draws tinted in place of a plain fill (fillRect):
-// one for each SDL renderer, as its GPU copy goes with that renderer. Never freed (its pixels are 36 bytes), so
-// that nothing at exit destroys a copy whose renderer is gone.
-Texture* whitePicture(SDL_Renderer* sdl) {
-    static auto* whites = new std::unordered_map<SDL_Renderer*, std::pair<uint64_t, Texture*>>;
-    const uint64_t generation = generationOf(sdl);
-    auto& [made, white] = (*whites)[sdl];
-    if (white && made != generation) {
-        // A renderer of the past at the same address: its copy went with it.
-        white->texture = nullptr;
-        delete white;
-        white = nullptr;
-    }
-    if (!white) {
-        made = generation;
-        white = new Texture;
-        white->file = "(white)";
-        // Three pixels a side: a size that is not a power of two, as the game's pictures are, since a GL may
-        // build its texturing code separately for those.
-        white->width = white->height = 3;
-        white->surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
-        if (white->surface) SDL_FillRect(white->surface, nullptr, 0xFFFFFFFFu);
-        white->keepPixels = true;
-    }
-    return white->surface ? white : nullptr;
-}
-
-}  // namespace
-
 void Renderer::fillRect(const Rect& designRect, Color4B color) {
     // A GL builds its code for each new way of drawing the first time it meets it. A fill of one colour is a
     // way no picture draws, so the first fade's veil (the game's one fill) cost a frame that build, 10 ms on a
     // software GL, and that code stayed in memory. Drawn as a white picture tinted with the colour, it is drawn
     // the way the pictures already on the screen are. SDL's software renderer keeps the plain fill: its tint
     // rounds differently, and it builds nothing.
-    SDL_RendererInfo info{};
-    const bool gpu = sdl_ && !recording_ && SDL_GetRendererInfo(sdl_, &info) == 0 &&
-                     !(info.flags & SDL_RENDERER_SOFTWARE);
-    drawQuad(gpu ? whitePicture(sdl_) : nullptr, Affine{}, designRect, {0, 0}, {1, 1}, color, BlendFunc::Normal);
+    const bool gpu = sdl_ && !recording_ && !isSoftware(sdl_);
+    Texture* white = gpu && whitePicture().surface ? &whitePicture() : nullptr;
+    drawQuad(white, Affine{}, designRect, {0, 0}, {1, 1}, color, BlendFunc::Normal);
 }
 
 void Renderer::pushClip(const Rect& designRect) {
